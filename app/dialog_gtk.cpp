@@ -1,0 +1,192 @@
+// GTK 3 backend of the setup dialog: builds the window from the embedded template and turns its
+// signals into the dialog procedure's commands.
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "platform.h"
+
+extern const char setupDialogTemplate[];
+
+namespace platform {
+namespace {
+
+// Every control gets exactly its template size, whatever the desktop theme says.
+constexpr const char* DialogCss = "* { font: 8pt \"Liberation Sans\"; padding: 0; margin: 0; min-height: 0; }";
+
+constexpr int NotifyClicked = 0;
+constexpr int NotifySelectionChange = 1;
+constexpr int IdStart = 1;
+constexpr int IdExit = 2;
+
+class GtkDialogControls final : public DialogControls {
+public:
+    GtkDialogControls(GtkBuilder* builder, DialogProc proc) : builder_(builder), proc_(proc) {}
+
+    void addComboString(int id, const char* text) override
+    {
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget(id)), text);
+    }
+    void setComboSelection(int id, int index) override
+    {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(widget(id)), index);
+    }
+    int comboSelection(int id) override { return gtk_combo_box_get_active(GTK_COMBO_BOX(widget(id))); }
+    void setChecked(int id, bool checked) override
+    {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget(id)), checked);
+    }
+    bool isChecked(int id) override { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget(id))); }
+    void endDialog(int result) override
+    {
+        result_ = result;
+        gtk_main_quit();
+    }
+
+    void command(int id, int notification) { proc_(*this, DialogMessage::Command, id, notification); }
+    bool init() { return proc_(*this, DialogMessage::InitDialog, 0, 0); }
+    int result() const { return result_; }
+    GtkWidget* widget(int id) const
+    {
+        return GTK_WIDGET(gtk_builder_get_object(builder_, std::to_string(id).c_str()));
+    }
+
+private:
+    GtkBuilder* builder_;
+    DialogProc proc_;
+    int result_ = IdExit;
+};
+
+int controlId(GtkWidget* widget)
+{
+    return std::stoi(gtk_buildable_get_name(GTK_BUILDABLE(widget)));
+}
+
+void onClicked(GtkWidget* widget, gpointer controls)
+{
+    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), NotifyClicked);
+}
+
+void onSelectionChanged(GtkWidget* widget, gpointer controls)
+{
+    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), NotifySelectionChange);
+}
+
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer controls)
+{
+    static_cast<GtkDialogControls*>(controls)->command(IdExit, NotifyClicked);
+    return TRUE;
+}
+
+// Escape is Exit; Enter presses Exit when it has the focus and Start otherwise, also while the
+// combo box has the focus (where GTK would open the list instead).
+gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data)
+{
+    auto* controls = static_cast<GtkDialogControls*>(data);
+    switch (event->keyval) {
+    case GDK_KEY_Escape:
+        controls->command(IdExit, NotifyClicked);
+        return TRUE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: {
+        const bool exitFocused = gtk_window_get_focus(GTK_WINDOW(window)) == controls->widget(IdExit);
+        controls->command(exitFocused ? IdExit : IdStart, NotifyClicked);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+// Tab order is template order over the controls that are tab stops (check boxes and buttons).
+GList* tabStops(GtkContainer* controls)
+{
+    GList* stops = nullptr;
+    GList* children = gtk_container_get_children(controls);
+    for (GList* child = children; child; child = child->next) {
+        GtkWidget* widget = GTK_WIDGET(child->data);
+        if (GTK_IS_BUTTON(widget))
+            stops = g_list_append(stops, widget);
+        else
+            gtk_widget_set_can_focus(widget, GTK_IS_COMBO_BOX(widget));
+    }
+    g_list_free(children);
+    return stops;
+}
+
+// Check boxes and buttons report clicks, the combo box its selection changes.
+void connectControls(GtkContainer* fixed, GtkDialogControls* controls)
+{
+    GList* children = gtk_container_get_children(fixed);
+    for (GList* child = children; child; child = child->next) {
+        GtkWidget* widget = GTK_WIDGET(child->data);
+        if (GTK_IS_TOGGLE_BUTTON(widget))
+            g_signal_connect(widget, "toggled", G_CALLBACK(onClicked), controls);
+        else if (GTK_IS_BUTTON(widget))
+            g_signal_connect(widget, "clicked", G_CALLBACK(onClicked), controls);
+        else if (GTK_IS_COMBO_BOX(widget))
+            g_signal_connect(widget, "changed", G_CALLBACK(onSelectionChanged), controls);
+    }
+    g_list_free(children);
+}
+
+void drainEvents()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration();
+}
+
+}  // namespace
+
+int runSetupDialog(DialogProc proc)
+{
+    // GTK would otherwise switch the process locale, which changes number formatting and
+    // the way SDL stores window titles later on.
+    gtk_disable_setlocale();
+    if (!gtk_init_check(nullptr, nullptr))
+        return DialogUnavailable;
+
+    GtkBuilder* builder = gtk_builder_new();
+    GError* error = nullptr;
+    if (!gtk_builder_add_from_string(builder, setupDialogTemplate, -1, &error)) {
+        g_printerr("Setup dialog template: %s\n", error->message);
+        g_error_free(error);
+        g_object_unref(builder);
+        return DialogUnavailable;
+    }
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, DialogCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    GtkDialogControls controls(builder, proc);
+    GtkWidget* window = GTK_WIDGET(gtk_builder_get_object(builder, "dialog"));
+    GtkContainer* fixed = GTK_CONTAINER(gtk_builder_get_object(builder, "controls"));
+    GList* stops = tabStops(fixed);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(fixed, stops);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+
+    // The procedure sets the opening state before any signal is connected, so that state
+    // reaches it as no click or selection change.
+    const bool defaultFocus = controls.init();
+    connectControls(fixed, &controls);
+    g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), &controls);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), &controls);
+    if (defaultFocus && stops)
+        gtk_widget_grab_focus(GTK_WIDGET(stops->data));
+    g_list_free(stops);
+
+    gtk_widget_show_all(window);
+    gtk_main();
+
+    gtk_widget_destroy(window);
+    g_object_unref(builder);
+    g_object_unref(css);
+    drainEvents();
+    return controls.result();
+}
+
+}  // namespace platform

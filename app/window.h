@@ -1,0 +1,24 @@
+// The presentation window with its GL context, and its message handler.
+#pragma once
+#include "platform.h"
+
+struct DemoWindow {
+    int fullscreen = 0;  // written by the setup dialog
+    char className[16] = "Kelvrast";
+};
+
+extern DemoWindow demoWindow;
+
+struct WindowPlacement {
+    int x, y, outerWidth, outerHeight;
+};
+
+// Centres the outer rectangle on the screen; a window larger than the screen gets a negative
+// position, rounded down.
+WindowPlacement centredPlacement(int screenWidth, int screenHeight, platform::Rect outer);
+
+// 1 when the window, its GL context and the context being current all exist, else 0.
+int createDemoWindow(DemoWindow& window);
+// Safe on a partly created window: releases only what exists, and restores the display.
+void destroyDemoWindow(DemoWindow& window);
+void demoWindowProc(const platform::Message& message);

@@ -1,0 +1,129 @@
+"""Runs the real demo binary on its own Xvfb server and drives it like a user (xdotool, X11)."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BINARY = os.environ["ORBIDANE_BINARY"]
+PROBE = os.environ["X11_PROBE"]
+RESOURCES = os.environ["ORBIDANE_RESOURCES"]
+
+
+class XServer:
+    """A private Xvfb server (no window manager) with one screen of the given size."""
+
+    def __init__(self, width=1024, height=768):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        env.pop("SDL_VIDEODRIVER", None)
+        return env
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env(), capture_output=True, text=True).stdout
+
+    def windows(self):
+        """Top-level windows as (id, name, width, height)."""
+        found = []
+        for line in self.run("xwininfo", "-root", "-tree").splitlines():
+            match = re.match(r'\s*(0x[0-9a-f]+) "(.*)":.*?(\d+)x(\d+)\+', line)
+            if match:
+                found.append((match.group(1), match.group(2), int(match.group(3)), int(match.group(4))))
+        return found
+
+    def find(self, name):
+        for window in self.windows():
+            if window[1] == name:
+                return window
+        return None
+
+    def wait_for(self, name, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            window = self.find(name)
+            if window:
+                return window
+            time.sleep(0.1)
+        raise AssertionError(f"no window named {name!r} within {timeout} s; windows: {self.windows()}")
+
+    def keys(self, window, *keys):
+        self.run("xdotool", "windowfocus", "--sync", window[0])
+        for key in keys:
+            self.run("xdotool", "key", key)
+            time.sleep(0.05)
+
+    def title(self, window):
+        return self.run("xdotool", "getwindowname", str(int(window[0], 16))).strip()
+
+    def close(self, window):
+        subprocess.run([PROBE, "close", window[0]], env=self.env(), check=True)
+
+    def grab(self, window):
+        """The window's pixels as (width, height, bytes RGB)."""
+        with tempfile.NamedTemporaryFile(suffix=".ppm") as file:
+            subprocess.run([PROBE, "grab", window[0], file.name], env=self.env(), check=True)
+            with open(file.name, "rb") as ppm:
+                data = ppm.read()
+        header = data.split(b"\n", 3)
+        width, height = map(int, header[1].split())
+        return width, height, header[3]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Demo:
+    """The demo running in a scratch folder whose resources/ holds the chosen asset files."""
+
+    def __init__(self, server, without=(), env=None):
+        self.folder = tempfile.mkdtemp(prefix="orbidane-test-")
+        resources = os.path.join(self.folder, "resources")
+        os.mkdir(resources)
+        for name in os.listdir(RESOURCES) if os.path.isdir(RESOURCES) else []:
+            if name not in without:
+                os.symlink(os.path.join(RESOURCES, name), os.path.join(resources, name))
+        self.stdout = open(os.path.join(self.folder, "stdout.txt"), "w+")
+        self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
+        environment = server.env() if server else dict(os.environ)
+        environment.update(env or {})
+        self.process = subprocess.Popen([BINARY], cwd=self.folder, env=environment, stdout=self.stdout,
+                                        stderr=self.stderr, start_new_session=True)
+
+    def wait(self, timeout=20.0):
+        """Exit code; the program and any message-box helper it forked are killed on time-out."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+            raise AssertionError(f"the demo did not end within {timeout} s; stderr: {self.output()[1]!r}")
+
+    def interrupt(self):
+        self.process.send_signal(signal.SIGINT)
+
+    def output(self):
+        self.stdout.seek(0)
+        self.stderr.seek(0)
+        return self.stdout.read(), self.stderr.read()
+
+    def cleanup(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        self.stdout.close()
+        self.stderr.close()
+        shutil.rmtree(self.folder, ignore_errors=True)

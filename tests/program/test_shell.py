@@ -1,0 +1,159 @@
+"""Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
+import re
+import time
+import unittest
+
+from demo_harness import Demo, XServer
+
+DIALOG = "Convexa 2014"
+TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
+
+
+class ShellTest(unittest.TestCase):
+    screen = (1024, 768)
+
+    def setUp(self):
+        self.server = XServer(*self.screen)
+        self.demos = []
+
+    def tearDown(self):
+        for demo in self.demos:
+            demo.cleanup()
+        self.server.stop()
+
+    def start(self, **options):
+        demo = Demo(self.server, **options)
+        self.demos.append(demo)
+        return demo
+
+    def dialog_keys(self, *keys):
+        self.server.keys(self.server.wait_for(DIALOG), *keys)
+
+    def assert_no_window_until_exit(self, demo):
+        deadline = time.monotonic() + 10
+        while demo.process.poll() is None and time.monotonic() < deadline:
+            self.assertIsNone(self.server.find("Orbidane"))
+            time.sleep(0.05)
+        self.assertEqual(demo.wait(), 0)
+
+    def dismiss_error(self):
+        self.server.keys(self.server.wait_for("Error"), "Return")
+
+
+class DialogExitTest(ShellTest):
+    def test_exit_paths_end_with_zero_and_no_window(self):
+        ways = {
+            "Escape": lambda: self.dialog_keys("Escape"),
+            "Enter on focused Exit": lambda: self.dialog_keys("Tab", "Tab", "Tab", "Return"),
+            "close box": lambda: self.server.close(self.server.wait_for(DIALOG)),
+        }
+        for name, act in ways.items():
+            with self.subTest(name):
+                demo = self.start()
+                act()
+                self.assert_no_window_until_exit(demo)
+                self.assertEqual(demo.output()[0], "")
+
+
+class WindowedRunTest(ShellTest):
+    def run_windowed_without_music(self):
+        demo = self.start()
+        self.dialog_keys("space", "Return")  # focus starts on "Music On": untick it, then Start
+        window = self.server.wait_for("Orbidane")
+        self.assertEqual((window[2], window[3]), (800, 450))
+        deadline = time.monotonic() + 20
+        while not TITLE_CLOCK.match(self.server.title(window)):
+            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
+            time.sleep(0.1)
+        self.assertEqual(TITLE_CLOCK.match(self.server.title(window)).groups(), ("800", "450"))
+        return demo, window
+
+    def test_escape_ends_the_run(self):
+        demo, window = self.run_windowed_without_music()
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+    def test_close_box_ends_the_run(self):
+        demo, window = self.run_windowed_without_music()
+        self.server.close(window)
+        self.assertEqual(demo.wait(), 0)
+
+
+class FailureTest(ShellTest):
+    def test_fullscreen_size_the_display_cannot_show(self):
+        demo = self.start()
+        self.dialog_keys("Tab", "space", "Return")  # Fullscreen on, 800 x 450 on a 1024 x 768 screen
+        self.dismiss_error()
+        self.assertEqual(demo.wait(), 1)
+        self.assertIn("Error: Problem initializing window", demo.output()[1])
+
+    def test_missing_music_after_loading(self):
+        demo = self.start(without={"m"})
+        self.dialog_keys("Return")
+        self.server.wait_for("Error")
+        width, height, pixels = self.server.grab(self.server.wait_for("Orbidane"))
+        self.assertEqual((width, height), (800, 450))
+        check_loading_screen(self, width, pixels, step=0)
+        self.dismiss_error()
+        self.assertEqual(demo.wait(), 1)
+        self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])
+
+
+class FullscreenTest(ShellTest):
+    screen = (800, 450)
+
+    def test_fullscreen_run_keeps_its_title_and_ends_on_escape(self):
+        demo = self.start()
+        self.dialog_keys("space", "Tab", "space", "Return")  # music off, fullscreen on
+        window = self.server.wait_for("Orbidane")
+        self.assertEqual((window[2], window[3]), (800, 450))
+        time.sleep(1.5)
+        self.assertEqual(self.server.title(window), "Orbidane")
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_runs_with_load_time_settings_without_a_display(self):
+        # No dialog can be shown: music stays off, so the missing music file is never looked at.
+        demo = Demo(None, without={"m"}, env={"SDL_VIDEODRIVER": "offscreen", "DISPLAY": "", "SDL_AUDIODRIVER": "dummy"})
+        try:
+            time.sleep(3)
+            self.assertIsNone(demo.process.poll(), demo.output())
+            demo.interrupt()
+            self.assertEqual(demo.wait(), 0)
+            self.assertNotIn("MP3", demo.output()[1])
+        finally:
+            demo.cleanup()
+
+
+def pixel(width, pixels, x, y):
+    offset = 3 * (y * width + x)
+    return tuple(pixels[offset:offset + 3])
+
+
+def check_loading_screen(test, width, pixels, step):
+    """Bar background, fill and outline at the 800 x 450 geometry; text only inside its cell."""
+    left, right, top, bottom = 150, 650, 242, 263
+    fill_right = 150 + int(62.5 * step)
+    black, grey, light = (0, 0, 0), (40, 40, 40), (200, 200, 200)
+    for x in (left, fill_right - 1, right - 1):
+        test.assertEqual(pixel(width, pixels, x, 250), black, f"outline column {x}")
+    for y in (top, bottom - 1):
+        test.assertEqual(pixel(width, pixels, 400, y), black, f"outline row {y}")
+    test.assertEqual(pixel(width, pixels, left + 1, 250), light)
+    test.assertEqual(pixel(width, pixels, fill_right - 2, 250), light)
+    if fill_right < right - 2:
+        test.assertEqual(pixel(width, pixels, fill_right + 1, 250), grey)
+    test.assertEqual(pixel(width, pixels, left - 1, 250), black)
+    test.assertEqual(pixel(width, pixels, 400, bottom), black)
+    # The text: light pixels inside its 270 x 30 cell at (265, 206), none above or below it.
+    lit = [pixel(width, pixels, x, y) for y in range(206, 236) for x in range(265, 535)]
+    test.assertGreater(sum(1 for p in lit if p[0] > 100), 200)
+    test.assertTrue(all(p[0] == p[1] == p[2] <= 200 for p in lit))
+    for y in (200, 238):
+        test.assertTrue(all(pixel(width, pixels, x, y) == black for x in range(0, 800)), f"row {y}")
+
+
+if __name__ == "__main__":
+    unittest.main()
