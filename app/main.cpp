@@ -1,13 +1,13 @@
 // Entry point: setup dialog, window, loading, then the frame loop until Escape, close or 600 s.
-#include <GL/gl.h>
-
 #include <cstdio>
 
 #include "clock.h"
 #include "loading_screen.h"
+#include "music.h"
 #include "platform.h"
 #include "settings.h"
 #include "setup_dialog.h"
+#include "timeline.h"
 #include "window.h"
 
 namespace {
@@ -48,7 +48,7 @@ void runFrameLoop(uint32_t startTick)
             platform::translateMessage(message);
             platform::dispatchMessage(message);
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderTimeline(t);
         if (t > EndOfPresentation)
             quit = true;
         platform::swapBuffers();
@@ -67,6 +67,8 @@ int main()
     if (!createDemoWindow(demoWindow))
         return failAndTearDown("Problem initializing window");
     drawLoadingScreen(0);
+    if (!initScenes())
+        return failAndTearDown("Problem initializing resources");
 
     if (demoSettings.musicOn && !musicFileOpens(MusicPath)) {
         char message[128];
@@ -74,8 +76,15 @@ int main()
         return failAndTearDown(message);
     }
 
+    if (demoSettings.musicOn) {
+        loadMusic(MusicPath);
+        startMusic();
+    }
+    // The clock starts right after playback: picture and sound share only this start.
     runFrameLoop(platform::milliseconds());
 
+    if (demoSettings.musicOn)
+        stopMusic();
     destroyDemoWindow(demoWindow);
     platform::shutdown();
     return ExitChosen;

@@ -1,4 +1,5 @@
 """Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
+import os
 import re
 import time
 import unittest
@@ -79,6 +80,22 @@ class WindowedRunTest(ShellTest):
         self.assertEqual(demo.wait(), 0)
 
 
+class MusicTest(ShellTest):
+    def test_soundtrack_plays_from_the_start_and_stops_on_escape(self):
+        demo = self.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw"})
+        self.dialog_keys("Return")
+        window = self.server.wait_for("Orbidane", timeout=60)
+        played = os.path.join(demo.folder, "played.raw")
+        deadline = time.monotonic() + 30
+        while not (os.path.exists(played) and os.path.getsize(played) > 4 * 44100):
+            self.assertLess(time.monotonic(), deadline, "no sound was played")
+            time.sleep(0.2)
+        with open(played, "rb") as sound:
+            self.assertTrue(any(sound.read()), "only silence was played")
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+
 class FailureTest(ShellTest):
     def test_fullscreen_size_the_display_cannot_show(self):
         demo = self.start()
@@ -87,13 +104,13 @@ class FailureTest(ShellTest):
         self.assertEqual(demo.wait(), 1)
         self.assertIn("Error: Problem initializing window", demo.output()[1])
 
-    def test_missing_music_after_loading(self):
+    def test_missing_music_after_loading_with_full_bar(self):
         demo = self.start(without={"m"})
         self.dialog_keys("Return")
         self.server.wait_for("Error")
         width, height, pixels = self.server.grab(self.server.wait_for("Orbidane"))
         self.assertEqual((width, height), (800, 450))
-        check_loading_screen(self, width, pixels, step=0)
+        check_loading_screen(self, width, pixels, step=8)
         self.dismiss_error()
         self.assertEqual(demo.wait(), 1)
         self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])

@@ -1,0 +1,37 @@
+// The soundtrack: one MP3 file decoded whole into 16-bit stereo 44.1 kHz PCM, then played once.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+struct AudioOutput;
+}
+
+// The one PCM format of the track, from decoding to the output device.
+constexpr int musicSampleRate = 44100;
+constexpr int musicChannels = 2;
+constexpr int musicBytesPerSecond = 176400;
+
+struct MusicTrack {
+    platform::AudioOutput* output;  // from startMusic to stopMusic; null when no device could be opened
+    int length;                     // PCM bytes: bytes per second × duration, truncated
+    double duration;                // seconds, the decoder's length of the whole stream
+    unsigned char* pcm;             // zero-filled; whatever decoding does not reach stays silent
+};
+
+extern MusicTrack musicTrack;
+
+// COM-style status codes, kept for what callers of the decoder expect.
+using MusicResult = std::uint32_t;
+constexpr MusicResult musicOk = 0;                    // S_OK
+constexpr MusicResult musicDecoderFailed = 0x80004005;  // E_FAIL: the MP3 decoder could not be opened
+
+// Reads the whole file and decodes it into musicTrack.
+MusicResult loadMusic(const char* path);
+// Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it.
+MusicResult decodeMp3(const unsigned char* bytes, size_t count);
+
+// Queues the whole buffer on a new output device; it plays on its own from then on.
+void startMusic();
+// Stops the sound at once, closes the device and frees the buffer.
+void stopMusic();

@@ -1,0 +1,180 @@
+// Decodes five generated pictures (written by libpng at its default compression) to RGBA with our
+// decoder and with libpng, and ends with a table of the time per image and the ratio.
+#include "png_decoder.h"
+#include "png_oracle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+struct TestPicture {
+    std::string name;
+    Bytes file;
+    size_t rgbaBytes;
+};
+
+PngWriteSpec pictureSpec(uint32_t width, uint32_t height, int colourType)
+{
+    PngWriteSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = colourType;
+    spec.rows.resize(size_t(width) * height * (colourType == 6 ? 4 : 3));
+    return spec;
+}
+
+// Smooth light and colour fields with a little sensor noise, like a photograph.
+PngWriteSpec photoLike(uint32_t width, uint32_t height, bool alpha, unsigned seed)
+{
+    PngWriteSpec spec = pictureSpec(width, height, alpha ? 6 : 2);
+    const unsigned channels = alpha ? 4 : 3;
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> noise(0.0f, 3.0f);
+    unsigned char* out = spec.rows.data();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const float u = float(x) / width, v = float(y) / height;
+            const float light = 0.5f + 0.3f * std::sin(6.0f * u + 2.0f * v) * std::cos(4.0f * v - u);
+            const float shapes =
+                (std::hypot(u - 0.3f, v - 0.6f) < 0.2f ? 0.25f : 0.0f) + 0.1f * std::sin(40.0f * u * v);
+            const float colour[4] = {light + shapes, light * 0.8f + 0.1f, 0.9f - light * 0.6f + shapes * 0.5f,
+                                     0.6f + 0.4f * v};
+            for (unsigned c = 0; c < channels; ++c)
+                *out++ = static_cast<unsigned char>(std::clamp(colour[c] * 255.0f + noise(rng), 0.0f, 255.0f));
+        }
+    return spec;
+}
+
+PngWriteSpec noisePicture(uint32_t size, unsigned seed)
+{
+    PngWriteSpec spec = pictureSpec(size, size, 2);
+    std::mt19937 rng(seed);
+    for (auto& byte : spec.rows) byte = static_cast<unsigned char>(rng());
+    return spec;
+}
+
+// Flat-coloured letters-like bars and discs on a transparent background, edges anti-aliased.
+PngWriteSpec logoPicture(uint32_t width, uint32_t height)
+{
+    PngWriteSpec spec = pictureSpec(width, height, 6);
+    unsigned char* out = spec.rows.data();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x, out += 4) {
+            const float cellX = float(x % 256) - 128.0f, cellY = float(y) - height / 2.0f;
+            const float disc = 100.0f - std::hypot(cellX, cellY);
+            const float bar = 30.0f - std::fabs(cellX + 0.3f * cellY);
+            const float coverage = std::clamp(std::max(disc, bar) / 2.0f, 0.0f, 1.0f);
+            const bool warm = (x / 256) % 2 == 0;
+            out[0] = warm ? 240 : 40;
+            out[1] = warm ? 150 : 120;
+            out[2] = warm ? 30 : 220;
+            out[3] = static_cast<unsigned char>(coverage * 255.0f);
+            if (out[3] == 0) out[0] = out[1] = out[2] = 0;
+        }
+    return spec;
+}
+
+std::vector<TestPicture> testPictures()
+{
+    const std::pair<std::string, PngWriteSpec> specs[] = {
+        {"photo_rgb_1024x640", photoLike(1024, 640, false, 1)},
+        {"photo_rgba_1024x640", photoLike(1024, 640, true, 2)},
+        {"photo_rgb_1920x1080", photoLike(1920, 1080, false, 3)},
+        {"noise_rgb_256x256", noisePicture(256, 4)},
+        {"logo_rgba_2048x512", logoPicture(2048, 512)},
+    };
+    std::vector<TestPicture> pictures;
+    for (const auto& [name, spec] : specs)
+        pictures.push_back({name, writePngWithLibpng(spec), size_t(spec.width) * spec.height * 4});
+    return pictures;
+}
+
+void decodeOurs(benchmark::State& state, const TestPicture& picture)
+{
+    for (auto _ : state) {
+        std::vector<unsigned char> pixels;
+        uint32_t width, height;
+        if (decodePngImage(pixels, width, height, picture.file.data(), picture.file.size(), true) != 0)
+            state.SkipWithError("decodePngImage failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgbaBytes));
+}
+
+void decodeLibpng(benchmark::State& state, const TestPicture& picture)
+{
+    for (auto _ : state) {
+        LibpngImage image;
+        if (!readPngRgbaWithLibpng(picture.file, image)) state.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgbaBytes));
+}
+
+// The usual console output, then one line per picture: our time, libpng's and the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const size_t slash = name.find('/');
+            const double milliseconds = run.GetAdjustedRealTime() *
+                                        benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string picture = name.substr(slash + 1);
+            if (!times_.count(picture)) pictures_.push_back(picture);
+            times_[picture][name.substr(0, slash)] = milliseconds;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-22s %12s %12s %8s\n", "picture", "ours ms", "libpng ms", "ratio");
+        for (const std::string& picture : pictures_) {
+            const auto& byDecoder = times_.at(picture);
+            const double ours = byDecoder.count("ours") ? byDecoder.at("ours") : NAN;
+            const double libpng = byDecoder.count("libpng") ? byDecoder.at("libpng") : NAN;
+            std::printf("%-22s %12.2f %12.2f %8.2f\n", picture.c_str(), ours, libpng, ours / libpng);
+        }
+    }
+
+private:
+    std::vector<std::string> pictures_;  // in the order they ran
+    std::map<std::string, std::map<std::string, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<TestPicture> pictures = testPictures();
+    for (const TestPicture& picture : pictures) {
+        std::printf("%s: %zu bytes\n", picture.name.c_str(), picture.file.size());
+        std::vector<unsigned char> ours;
+        uint32_t width, height;
+        LibpngImage theirs;
+        if (decodePngImage(ours, width, height, picture.file.data(), picture.file.size(), true) != 0 ||
+            !readPngRgbaWithLibpng(picture.file, theirs) || ours != theirs.pixels) {
+            std::fprintf(stderr, "%s: the two decoders disagree\n", picture.name.c_str());
+            return 1;
+        }
+        benchmark::RegisterBenchmark(("ours/" + picture.name).c_str(), decodeOurs, picture)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libpng/" + picture.name).c_str(), decodeLibpng, picture)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,102 @@
+// Frame cost on the software renderer at 800 x 450: the opening scene in its three phases, the
+// two-pass frame framework with programs that draw nothing, and a bare clear.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "offscreen_gl.h"
+#include "program.h"
+#include "scene.h"
+#include "timeline.h"
+
+namespace {
+
+bool ready = false;
+
+void setUp()
+{
+    if (ready)
+        return;
+    // The scenes read resources/ relative to the working directory.
+    if (chdir(ORBIDANE_SOURCE_DIR) != 0 || !openOffscreenGL(800, 450) || !initScenes()) {
+        std::fprintf(stderr, "cannot set up the renderer\n");
+        std::exit(1);
+    }
+    ready = true;
+}
+
+// Every scene at the middle of its window, high (low = 0) and low (low = 1) quality. On its
+// first visit a scene's envelopes are stepped there from its start at 60 fps, so the frame
+// shows what a run shows; the measured frames then repeat that instant.
+void BM_SceneFrame(benchmark::State& state)
+{
+    setUp();
+    const int index = static_cast<int>(state.range(1));
+    const SceneDefinition* scene = playOrder[index];
+    if (!scene) {
+        state.SkipWithError("scene not written yet");
+        return;
+    }
+    demoSettings.lowQuality = state.range(0) == 1;
+    buildScene(*scene);
+    static bool stepped[SceneCount] = {};
+    const float start = index == 0 ? 0.0f : sceneEnds[index - 1];
+    const float middle = (start + sceneEnds[index]) / 2.0f;
+    if (!stepped[index]) {
+        const float dt = 1.0f / 60.0f;
+        for (float t = start + dt; t < middle; t += dt)
+            scene->update(t, dt);
+        stepped[index] = true;
+    }
+    for (auto _ : state) {
+        renderScene(*scene, middle, 0.0f);
+        glFinish();
+    }
+}
+BENCHMARK(BM_SceneFrame)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, SceneCount - 1, 1)})
+    ->ArgNames({"low", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The opening scene's three phases: 2 s light rays, 12 s plain logo, 17 s mosaic.
+void BM_OpeningScenePhase(benchmark::State& state)
+{
+    setUp();
+    const float t = static_cast<float>(state.range(0)) / 10.0f;
+    for (auto _ : state) {
+        renderTimeline(t);
+        glFinish();
+    }
+}
+BENCHMARK(BM_OpeningScenePhase)->Arg(20)->Arg(120)->Arg(170)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameworkOnly(benchmark::State& state)
+{
+    setUp();
+    ScenePrograms programs;
+    programs.scene = buildProgram(sceneVertexSource, "void main() { gl_FragColor = vec4(0.0); }");
+    programs.post = buildProgram(postVertexSource, "void main() { gl_FragColor = vec4(0.0); }");
+    UniformBlock fpar;
+    UniformBlock screenPar;
+    for (auto _ : state) {
+        setWindowSize(fpar);
+        setWindowSize(screenPar);
+        drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+        glFinish();
+    }
+}
+BENCHMARK(BM_FrameworkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareClear(benchmark::State& state)
+{
+    setUp();
+    gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// Any input: no crash, no undefined behaviour, and whatever zlib decodes completely we decode to
+// the same bytes (zlib is stricter, so the converse does not hold).
+#include "inflate.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool headerAccepted(const uint8_t* data, size_t size)
+{
+    return size >= 2 && (data[0] * 256 + data[1]) % 31 == 0 && (data[0] & 15) == 8 && (data[0] >> 4) <= 7 &&
+           !(data[1] & 32);
+}
+
+// The raw deflate body after the two header bytes; the trailer is not checked, as by us.
+bool inflateWithZlib(const uint8_t* body, size_t size, std::vector<unsigned char>& out)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(body);
+    stream.avail_in = uInt(size);
+    int result = Z_OK;
+    unsigned char chunk[65536];
+    while (result == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<unsigned char> out;
+    const int result = inflateZlib(out, data, size);
+    std::vector<unsigned char> expected;
+    if (headerAccepted(data, size) && inflateWithZlib(data + 2, size - 2, expected) && (result != 0 || out != expected))
+        std::abort();
+    return 0;
+}

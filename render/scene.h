@@ -1,0 +1,68 @@
+// What every scene has in common: two programs, textures, two uniform blocks and the two-pass
+// draw into the render target and onto the window with a letterbox.
+#pragma once
+#include <initializer_list>
+
+#include "gl.h"
+
+// vec4[5] uniform block: slot i component c at index 4i + c.
+enum Component { X = 0, Y = 1, Z = 2, W = 3 };
+struct UniformBlock {
+    float values[20] = {};
+    float& operator()(int slot, Component component) { return values[4 * slot + component]; }
+    float operator()(int slot, Component component) const { return values[4 * slot + component]; }
+};
+
+struct ProgramSources {
+    const char* postFragment;
+    const char* sceneFragment;
+};
+
+struct ScenePrograms {
+    GLuint post = 0;
+    GLuint scene = 0;
+};
+
+struct TextureFile {
+    const char* path;
+    unsigned char mipmap;
+    unsigned char flip;
+};
+
+struct TextureBinding {
+    const char* sampler;
+    int unit;
+    GLuint texture;
+};
+
+// One scene: its static data and its per-frame update (envelopes and uniform blocks, no GL)
+// and draw (GL only).
+struct SceneDefinition {
+    ProgramSources highQuality;
+    ProgramSources lowQuality;
+    const TextureFile* textures;
+    int textureCount;
+    ScenePrograms* programs;
+    GLuint* textureHandles;  // textureCount handles, 0 where a load failed
+    void (*update)(float t, float dt);
+    void (*draw)();
+};
+
+// The shared vertex programs.
+extern const char sceneVertexSource[];
+extern const char postVertexSource[];
+
+// Builds (or rebuilds) both programs for the chosen quality; non-zero when both exist.
+int buildScene(const SceneDefinition& scene);
+// Builds, then loads the textures in table order; 0 only when the build failed.
+int initialiseScene(const SceneDefinition& scene);
+void renderScene(const SceneDefinition& scene, float t, float dt);
+
+// Scene pass into the render target, then post pass onto the window, both as the rectangle
+// (-1, -letterbox) to (1, letterbox) with everything outside cleared to black.
+void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
+                     std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
+                     std::initializer_list<TextureBinding> postTextures, float letterbox);
+
+// Window width and height as the blocks carry them in slot 3.
+void setWindowSize(UniformBlock& block);

@@ -1,0 +1,76 @@
+#include "timeline.h"
+
+#include "loading_screen.h"
+#include "platform.h"
+
+const float sceneEnds[SceneCount] = {18.0f, 68.0f, 115.0f, 149.0f, 160.0f, 185.0f, 247.0f, 287.0f, TimelineEnd};
+RenderTarget sceneTarget;
+
+namespace {
+
+// Scenes are initialised in this order (play-order indices), not in play order.
+constexpr int InitialisationOrder[SceneCount] = {2, 0, 1, 3, 4, 5, 6, 7, 8};
+
+FrameClock frameClock;
+
+int initialise(int playIndex)
+{
+    const SceneDefinition* scene = playOrder[playIndex];
+    return scene ? initialiseScene(*scene) : 1;
+}
+
+// Takes at most one pending message and drops it unprocessed, so the system sees the program
+// answering during a long load.
+void discardOneMessage()
+{
+    platform::Message scratch;
+    platform::peekMessage(scratch);
+}
+
+template <typename Action>
+void advance(float t, Action action)
+{
+    const float dt = frameClock.advance(t);
+    const int index = sceneAt(t);
+    if (index >= 0 && playOrder[index])
+        action(*playOrder[index], t, dt);
+}
+
+}  // namespace
+
+int sceneAt(float t)
+{
+    for (int i = 0; i < SceneCount; ++i)
+        if (t < sceneEnds[i])
+            return i;
+    return -1;
+}
+
+int initScenes()
+{
+    if (!gl::entryPointsAvailable())
+        return 0;
+    if (!initialise(InitialisationOrder[0]))
+        return 0;
+    for (int k = 0; k + 1 < SceneCount; ++k) {
+        discardOneMessage();
+        drawLoadingScreen(k);
+        if (!initialise(InitialisationOrder[k + 1]))
+            return 0;
+    }
+    discardOneMessage();
+    drawLoadingScreen(8);
+    sceneTarget.framebuffer = createFramebuffer();
+    sceneTarget.colorTexture = createRenderTexture();
+    return 1;
+}
+
+void renderTimeline(float t)
+{
+    advance(t, renderScene);
+}
+
+void stepTimeline(float t)
+{
+    advance(t, [](const SceneDefinition& scene, float sceneT, float dt) { scene.update(sceneT, dt); });
+}

@@ -1,0 +1,39 @@
+// The timeline: which scene draws at demo time t, and the loading of all scenes.
+#pragma once
+#include "program.h"
+#include "scene.h"
+
+constexpr int SceneCount = 9;
+constexpr float TimelineEnd = 500.0f;
+
+// Scenes in play order (index 0 is the opening scene); a scene not yet written is null.
+extern const SceneDefinition* const playOrder[SceneCount];
+// Window ends in play order; each window starts where the previous one ends.
+extern const float sceneEnds[SceneCount];
+
+extern RenderTarget sceneTarget;
+
+// Play-order index of the scene whose window holds t, or -1 from 500 s on.
+int sceneAt(float t);
+
+// Frame delta: t minus the previous call's t; the first call gets its whole t.
+class FrameClock {
+public:
+    float advance(float t)
+    {
+        const float dt = t - previous_;
+        previous_ = t;
+        return dt;
+    }
+
+private:
+    float previous_ = 0.0f;
+};
+
+// Builds every scene while the loading screen advances, then creates the render target.
+// 1 on success, 0 at the first scene that fails.
+int initScenes();
+// Updates and draws the active scene.
+void renderTimeline(float t);
+// Updates the active scene without drawing: reaching a start time as a steady run would.
+void stepTimeline(float t);

@@ -1,0 +1,73 @@
+#include "scene1.h"
+
+#include <cmath>
+
+extern const char scene1PostFragment[];
+extern const char scene1SceneFragment[];
+
+namespace scene1 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+const TextureFile textures[] = {{"resources/2a", 0, 1}};
+GLuint textureHandles[1];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar, {{"logo", 1, textureHandles[0]}}, state.screenPar, {}, state.letterbox);
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t;
+    State& s = state;
+    if (L > 0.0f && s.brightness < 1.0f)
+        s.brightness += 0.2f * dt;
+    if (L > 0.0f && s.letterbox < 0.7f)
+        s.letterbox += 0.2f * dt;
+    if (L > 0.0f && s.rayDecay < 2.0f)
+        s.rayDecay += 0.2f * dt;
+    if (L > 6.0f && s.rayAmount > 0.0f)
+        s.rayAmount -= 0.2f * dt;
+    if (L > 16.5f)
+        s.rayAmount = 0.0f;
+    if (L > 16.5f)
+        s.mosaicAmount = 1.0f;
+    if (L > 16.5f && s.mosaicSize < 2000.0f)
+        s.mosaicSize += 6.0f * s.mosaicSize * dt;
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = static_cast<float>(std::sin(static_cast<double>(L / 2.0f)) / 3.0 + 0.5);
+    f(0, Y) = static_cast<float>(std::sin(static_cast<double>(L)) / 3.0 + 0.5);
+    setWindowSize(f);
+    f(3, W) = L;
+    f(4, Z) = 5.0f;
+
+    UniformBlock& p = s.screenPar;
+    p(0, Z) = s.rayAmount;
+    p(2, X) = s.mosaicAmount;
+    setWindowSize(p);
+    p(3, W) = L;
+    p(4, X) = s.mosaicSize;
+    p(4, Y) = s.mosaicSize;
+    p(4, Z) = s.rayDecay;
+    p(4, W) = s.brightness;
+}
+
+const SceneDefinition definition = {
+    {scene1PostFragment, scene1SceneFragment},
+    {scene1PostFragment, scene1SceneFragment},  // one source set for both qualities
+    textures,
+    1,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene1

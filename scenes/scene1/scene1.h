@@ -1,0 +1,23 @@
+// Scene 1: the opening logo in an opening band, light rays fading out, then a growing mosaic.
+#pragma once
+#include "scene.h"
+
+namespace scene1 {
+
+struct State {
+    float brightness = 0.0f;
+    float letterbox = 0.0f;
+    float rayDecay = -1.0f;
+    float rayAmount = 1.0f;
+    float mosaicAmount = 0.0f;
+    float mosaicSize = 1.0f;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene1

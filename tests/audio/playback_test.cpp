@@ -1,0 +1,104 @@
+// Playing the track through SDL's disk audio driver, which writes what the device plays to a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mp3_fixture.h"
+#include "music.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+size_t fileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<size_t>(size);
+}
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void loadTestTrack(size_t frames) {
+    const std::vector<std::vector<Tone>> tones{{{440, 0.4}, {1330, 0.1}}, {{660, 0.3}, {2010, 0.1}}};
+    const std::vector<unsigned char> mp3 =
+        encodeMp3(synthesize(musicSampleRate, frames, tones), musicSampleRate, 2, 192, true);
+    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+}
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    void TearDown() override {
+        stopMusic();
+        std::remove(file.c_str());
+    }
+    const std::string file = testing::TempDir() + "orbidane_disk_audio_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+};
+
+TEST_F(Playback, DeviceReceivesTheWholeBuffer) {
+    setenv("SDL_DISKAUDIODELAY", "10", 1);  // about ten times real time
+    loadTestTrack(44109);                   // a length that is no whole number of sample frames
+    ASSERT_NE(musicTrack.length % 4, 0);
+    const std::vector<unsigned char> frames(musicTrack.pcm, musicTrack.pcm + musicTrack.length / 4 * 4);
+
+    startMusic();
+    ASSERT_NE(musicTrack.output, nullptr);
+    // The device writes silence before the queued bytes and after them, so they sit somewhere in
+    // the file; it keeps writing until it is closed, hence the bounded wait.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fileSize(file) < 4 * frames.size() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    stopMusic();
+    const std::vector<unsigned char> written = readFile(file);
+    EXPECT_NE(std::search(written.begin(), written.end(),
+                          std::boyer_moore_horspool_searcher(frames.begin(), frames.end())),
+              written.end());
+}
+
+TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack) {
+    loadTestTrack(3 * 44100);  // the disk driver plays at real-time pace by default
+    const int length = musicTrack.length;
+    startMusic();
+    ASSERT_NE(musicTrack.output, nullptr);
+    std::this_thread::sleep_for(300ms);
+    stopMusic();
+    const size_t atStop = fileSize(file);
+    std::this_thread::sleep_for(300ms);
+
+    EXPECT_GT(atStop, 0u);
+    EXPECT_LT(atStop, static_cast<size_t>(length) / 2);
+    EXPECT_EQ(fileSize(file), atStop) << "the device still plays after stopMusic";
+    EXPECT_EQ(musicTrack.output, nullptr);
+    EXPECT_EQ(musicTrack.pcm, nullptr);
+    EXPECT_EQ(musicTrack.length, 0);
+}
+
+TEST_F(Playback, NoDeviceMeansASilentRunAndNoMessage) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    loadTestTrack(4410);
+    testing::internal::CaptureStderr();
+    startMusic();
+    EXPECT_EQ(musicTrack.output, nullptr);
+    stopMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(musicTrack.pcm, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A file of a few dozen bytes must not make the decoder reserve what its header claims before the
+// data backs it. Its own executable: it replaces the global allocator to see every request.
+#include "crafting.h"
+#include "png_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+size_t largestRequest = 0;
+}
+
+void* operator new(size_t size)
+{
+    largestRequest = std::max(largestRequest, size);
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+
+namespace {
+
+TEST(PngAllocation, HugeDeclaredSizesWithLittleDataStaySmall)
+{
+    struct HugeCase {
+        const char* name;
+        PngChunk header;
+        Bytes scanlines;
+        int code;
+    };
+    const HugeCase cases[] = {
+        {"width 0, height 2^32 - 1", ihdrChunk(0, 0xFFFFFFFF, 8, 0), Bytes(100, 0), pngErrorDataTooShort},
+        {"width 2^32 - 1, height 0", ihdrChunk(0xFFFFFFFF, 0, 16, 6), {}, 0},
+        {"width 2^32 - 1, height 0, Adam7", ihdrChunk(0xFFFFFFFF, 0, 16, 6, 1), {}, 0},
+        {"11585 x 11585 RGBA, just below the limit", ihdrChunk(11585, 11585, 8, 6), Bytes(100, 0),
+         pngErrorDataTooShort},
+        {"30000 x 30000 4-bit grey, Adam7", ihdrChunk(30000, 30000, 4, 0, 1), Bytes(100, 0), pngErrorDataTooShort},
+    };
+    for (const HugeCase& c : cases) {
+        const Bytes file = buildPng({c.header, idatChunk(c.scanlines), iendChunk()});
+        std::vector<unsigned char> pixels;
+        uint32_t width, height;
+        largestRequest = 0;
+        EXPECT_EQ(c.code, decodePngImage(pixels, width, height, file.data(), file.size(), true)) << c.name;
+        EXPECT_LE(largestRequest, size_t(1) << 20) << c.name;
+    }
+}
+
+}  // namespace

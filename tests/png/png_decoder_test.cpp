@@ -1,0 +1,371 @@
+#include "crafting.h"
+#include "inflate.h"
+#include "png_decoder.h"
+#include "png_oracle.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+struct DecodeResult {
+    int code = -1;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    Bytes pixels;
+};
+
+DecodeResult decode(const Bytes& file, bool convertToRgba = true)
+{
+    DecodeResult result;
+    result.code = decodePngImage(result.pixels, result.width, result.height, file.data(), file.size(), convertToRgba);
+    return result;
+}
+
+// ---- Differential against libpng -----------------------------------------------------------
+
+struct Format {
+    int colourType;
+    int bitDepth;
+};
+
+unsigned channelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
+
+size_t rowBytesOf(const PngWriteSpec& spec)
+{
+    return (size_t(spec.width) * channelsOf(spec.colourType) * spec.bitDepth + 7) / 8;
+}
+
+// Sample `index` of one row in the file layout (MSB first below 8 bits, big-endian at 16).
+unsigned getSample(const unsigned char* row, size_t index, int depth)
+{
+    if (depth == 16) return row[2 * index] << 8 | row[2 * index + 1];
+    if (depth == 8) return row[index];
+    const size_t bit = index * depth;
+    return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+}
+
+void setSample(unsigned char* row, size_t index, int depth, unsigned value)
+{
+    if (depth == 16) {
+        row[2 * index] = static_cast<unsigned char>(value >> 8);
+        row[2 * index + 1] = static_cast<unsigned char>(value);
+    } else if (depth == 8) {
+        row[index] = static_cast<unsigned char>(value);
+    } else {
+        const size_t bit = index * depth;
+        const unsigned shift = 8 - depth - bit % 8;
+        row[bit / 8] = static_cast<unsigned char>((row[bit / 8] & ~(((1u << depth) - 1) << shift)) | value << shift);
+    }
+}
+
+// Random samples; with `transparency`, a palette tRNS shorter than the palette, or a colour key
+// that pixel 0 matches and pixel 1 misses by one low bit of one sample.
+PngWriteSpec makeImage(Format format, uint32_t width, uint32_t height, bool transparency, std::mt19937& rng)
+{
+    PngWriteSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = format.colourType;
+    spec.bitDepth = format.bitDepth;
+    const size_t rowBytes = rowBytesOf(spec);
+    spec.rows.resize(rowBytes * height);
+    for (auto& byte : spec.rows) byte = static_cast<unsigned char>(rng());
+
+    const unsigned channels = channelsOf(format.colourType);
+    if (format.colourType == 3) {
+        const unsigned entries = format.bitDepth == 8 ? 200 : (1u << format.bitDepth) - (format.bitDepth > 1);
+        spec.palette.resize(3 * entries);
+        for (auto& byte : spec.palette) byte = static_cast<unsigned char>(rng());
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                setSample(&spec.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
+        if (transparency) {
+            spec.paletteAlpha.resize(entries / 2 + 1);
+            for (auto& byte : spec.paletteAlpha) byte = static_cast<unsigned char>(rng());
+        }
+    } else if (transparency && (format.colourType == 0 || format.colourType == 2)) {
+        unsigned char* row = spec.rows.data();
+        unsigned key[3];
+        for (unsigned c = 0; c < channels; ++c) key[c] = getSample(row, c, format.bitDepth);
+        spec.hasColourKey = true;
+        spec.keyRed = static_cast<uint16_t>(key[0]);
+        spec.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
+        spec.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
+        if (width > 1) {
+            for (unsigned c = 0; c < channels; ++c) setSample(row, channels + c, format.bitDepth, key[c]);
+            const unsigned last = channels + channels - 1;
+            setSample(row, last, format.bitDepth, key[channels - 1] ^ 1);
+        }
+    }
+    return spec;
+}
+
+// The stored samples as one block: rows end to end, sub-byte rows without their padding.
+Bytes packedSamples(const PngWriteSpec& spec)
+{
+    const size_t rowBytes = rowBytesOf(spec);
+    const unsigned channels = channelsOf(spec.colourType);
+    if (spec.bitDepth >= 8) return spec.rows;
+    Bytes packed((size_t(spec.width) * spec.height * channels * spec.bitDepth + 7) / 8, 0);
+    size_t index = 0;
+    for (uint32_t y = 0; y < spec.height; ++y)
+        for (uint32_t x = 0; x < spec.width; ++x, ++index)
+            setSample(packed.data(), index, spec.bitDepth, getSample(&spec.rows[y * rowBytes], x, spec.bitDepth));
+    return packed;
+}
+
+class PngMatchesLibpng : public testing::TestWithParam<Format> {};
+
+TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
+{
+    const Format format = GetParam();
+    const bool hasTransparencyChunk = format.colourType == 0 || format.colourType == 2 || format.colourType == 3;
+    std::mt19937 rng(format.colourType * 100 + format.bitDepth);
+    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {5, 3}, {3, 10}, {33, 17}};
+    for (bool interlaced : {false, true})
+        for (int filter = 0; filter <= 4; ++filter)
+            for (auto [width, height] : sizes)
+                for (bool transparency : {false, true}) {
+                    if (transparency && !hasTransparencyChunk) continue;
+                    PngWriteSpec spec = makeImage(format, width, height, transparency, rng);
+                    spec.interlaced = interlaced;
+                    spec.filterType = filter;
+                    SCOPED_TRACE(testing::Message() << width << "x" << height << " interlaced " << interlaced
+                                                    << " filter " << filter << " tRNS " << transparency);
+                    const Bytes file = writePngWithLibpng(spec);
+                    LibpngImage expected;
+                    ASSERT_TRUE(readPngRgbaWithLibpng(file, expected));
+
+                    const DecodeResult rgba = decode(file, true);
+                    ASSERT_EQ(0, rgba.code);
+                    EXPECT_EQ(width, rgba.width);
+                    EXPECT_EQ(height, rgba.height);
+                    EXPECT_EQ(expected.pixels, rgba.pixels);
+
+                    const DecodeResult raw = decode(file, false);
+                    ASSERT_EQ(0, raw.code);
+                    EXPECT_EQ(packedSamples(spec), raw.pixels);
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourTypesAndDepths, PngMatchesLibpng,
+                         testing::Values(Format{0, 1}, Format{0, 2}, Format{0, 4}, Format{0, 8}, Format{0, 16},
+                                         Format{2, 8}, Format{2, 16}, Format{3, 1}, Format{3, 2}, Format{3, 4},
+                                         Format{3, 8}, Format{4, 8}, Format{4, 16}, Format{6, 8}, Format{6, 16}),
+                         [](const testing::TestParamInfo<Format>& info) {
+                             return "Type" + std::to_string(info.param.colourType) + "Depth" +
+                                    std::to_string(info.param.bitDepth);
+                         });
+
+// ---- Hand-made files -----------------------------------------------------------------------
+
+// A 2 x 2 8-bit greyscale image: filter byte 0 and two samples per row.
+const Bytes greyScanlines = {0, 10, 20, 0, 30, 40};
+const Bytes greyRgba = {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255};
+
+Bytes greyFile() { return buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines), iendChunk()}); }
+
+// greyFile with IHDR byte `offset` (0..12) replaced.
+Bytes greyFileWithHeaderByte(size_t offset, unsigned char value)
+{
+    PngChunk header = ihdrChunk(2, 2, 8, 0);
+    header.data[offset] = value;
+    return buildPng({header, idatChunk(greyScanlines), iendChunk()});
+}
+
+Bytes withHeader(PngChunk header, const Bytes& scanlines, std::vector<PngChunk> before = {})
+{
+    before.insert(before.begin(), header);
+    before.push_back(idatChunk(scanlines));
+    before.push_back(iendChunk());
+    return buildPng(before);
+}
+
+PngChunk paletteChunk(size_t entries) { return {"PLTE", Bytes(3 * entries, 7)}; }
+
+struct PngCase {
+    std::string name;
+    Bytes file;
+    int code;
+};
+
+std::vector<PngCase> malformedFiles()
+{
+    std::vector<PngCase> cases;
+    const Bytes valid = greyFile();
+    const size_t firstChunk = 33;  // after the signature and IHDR
+
+    cases.push_back({"28 bytes", Bytes(valid.begin(), valid.begin() + 28), 27});
+    Bytes badSignature = valid;
+    badSignature[1] = 'p';
+    cases.push_back({"signature", badSignature, 28});
+    cases.push_back({"first chunk not IHDR", buildPng({{"tEXt", Bytes(13, 'a')}, iendChunk()}), 29});
+    cases.push_back({"header only", Bytes(valid.begin(), valid.begin() + firstChunk), 30});
+    cases.push_back({"no IEND", buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines)}), 30});
+    cases.push_back({"IEND without its CRC", Bytes(valid.begin(), valid.end() - 4), 30});
+    for (unsigned char type : {1, 5, 7})
+        cases.push_back({"colour type " + std::to_string(type), greyFileWithHeaderByte(9, type), 31});
+    cases.push_back({"compression method", greyFileWithHeaderByte(10, 1), 32});
+    cases.push_back({"filter method", greyFileWithHeaderByte(11, 1), 33});
+    cases.push_back({"interlace method", greyFileWithHeaderByte(12, 2), 34});
+    {
+        PngChunk header = ihdrChunk(2, 2, 8, 7);
+        header.data[10] = 1;
+        cases.push_back({"methods are checked before the colour type", buildPng({header, iendChunk()}), 32});
+    }
+    for (auto [type, depth] : {std::pair{0, 3}, {2, 4}, {3, 16}, {4, 4}, {6, 1}})
+        cases.push_back({"depth " + std::to_string(depth) + " for type " + std::to_string(type),
+                         buildPng({ihdrChunk(2, 2, depth, type), iendChunk()}), 37});
+    {
+        Bytes file = valid;
+        putBigEndian32(&file[firstChunk], uint32_t(file.size()));  // IDAT claims more than is left
+        cases.push_back({"chunk past the end", file, 35});
+        putBigEndian32(&file[firstChunk], 0x80000000u);
+        cases.push_back({"chunk length 2^31", file, 63});
+    }
+    cases.push_back(
+        {"PLTE of 771 bytes", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"PLTE", Bytes(771, 1)}}), 38});
+    cases.push_back(
+        {"tRNS before PLTE", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"tRNS", {0}}, paletteChunk(100)}), 39});
+    cases.push_back({"tRNS longer than the palette",
+                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {paletteChunk(2), {"tRNS", {0, 0, 0}}}), 39});
+    cases.push_back(
+        {"grey tRNS of 6 bytes", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"tRNS", Bytes(6, 0)}}), 40});
+    cases.push_back(
+        {"RGB tRNS of 2 bytes", withHeader(ihdrChunk(2, 1, 8, 2), {0, 1, 2, 3, 4, 5, 6}, {{"tRNS", Bytes(2, 0)}}), 41});
+    cases.push_back(
+        {"tRNS with grey alpha", withHeader(ihdrChunk(1, 1, 8, 4), {0, 1, 2}, {{"tRNS", Bytes(2, 0)}}), 42});
+    cases.push_back(
+        {"tRNS with RGBA", withHeader(ihdrChunk(1, 1, 8, 6), {0, 1, 2, 3, 4}, {{"tRNS", Bytes(2, 0)}}), 42});
+    cases.push_back(
+        {"8-bit index past the palette", withHeader(ihdrChunk(2, 1, 8, 3), {0, 1, 2}, {paletteChunk(2)}), 46});
+    cases.push_back({"8-bit palette image without PLTE", withHeader(ihdrChunk(2, 1, 8, 3), {0, 0, 0}), 46});
+    cases.push_back(
+        {"2-bit index past the palette", withHeader(ihdrChunk(4, 1, 2, 3), {0, 0b00011011}, {paletteChunk(3)}), 47});
+    cases.push_back({"1-bit palette image without PLTE", withHeader(ihdrChunk(1, 1, 1, 3), {0, 0}), 47});
+    cases.push_back({"unknown critical chunk", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"ABCD", {}}}), 69});
+    cases.push_back({"second IHDR", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {ihdrChunk(2, 2, 8, 0)}), 69});
+    cases.push_back({"filter type 5", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20, 5, 30, 40}), 36});
+    // 2 x 2 Adam7: pass 1 holds pixel (0,0), pass 6 pixel (1,0), pass 7 the second row.
+    cases.push_back(
+        {"filter type 5 in an Adam7 pass", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 5, 30, 40}), 36});
+    cases.push_back({"a row missing", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20}), pngErrorDataTooShort});
+    cases.push_back(
+        {"an Adam7 pass cut short", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 0, 30}), pngErrorDataTooShort});
+    cases.push_back(
+        {"zero width, a filter byte missing", withHeader(ihdrChunk(0, 3, 8, 0), {0, 0}), pngErrorDataTooShort});
+    cases.push_back({"width * height * 4 overflows", withHeader(ihdrChunk(65536, 16384, 1, 0), greyScanlines),
+                     pngErrorImageTooLarge});
+    cases.push_back({"width * height * bpp overflows", withHeader(ihdrChunk(8192, 8192, 16, 6), greyScanlines),
+                     pngErrorImageTooLarge});
+    cases.push_back({"no IDAT", buildPng({ihdrChunk(2, 2, 8, 0), iendChunk()}), 53});
+    cases.push_back(
+        {"bad zlib header", buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", {0x78, 0x9D, 3, 0}}, iendChunk()}), 24});
+    {
+        DeflateWriter w;  // a match before any output
+        w.blockHeader(true, 1), w.fixedSymbol(257), w.fixedDistance(0), w.fixedSymbol(256);
+        cases.push_back({"inflate's own codes pass through",
+                         buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", w.stream()}, iendChunk()}),
+                         inflateErrorDistanceTooFar});
+    }
+    return cases;
+}
+
+TEST(PngDecoder, EachMalformedFileFailsWithItsCode)
+{
+    for (const PngCase& c : malformedFiles()) EXPECT_EQ(c.code, decode(c.file).code) << c.name;
+}
+
+TEST(PngDecoder, EmptyInputIsRefused)
+{
+    const Bytes file = greyFile();
+    std::vector<unsigned char> pixels;
+    uint32_t width, height;
+    EXPECT_EQ(48, decodePngImage(pixels, width, height, file.data(), 0, true));
+    EXPECT_EQ(48, decodePngImage(pixels, width, height, nullptr, file.size(), true));
+}
+
+TEST(PngDecoder, ReportsTheSizeWhenALaterStepFails)
+{
+    const DecodeResult result = decode(buildPng({ihdrChunk(300, 7, 8, 0)}));
+    EXPECT_EQ(30, result.code);
+    EXPECT_EQ(300u, result.width);
+    EXPECT_EQ(7u, result.height);
+}
+
+TEST(PngDecoder, IgnoresCrcsAncillaryChunksAndBytesAfterIend)
+{
+    const Bytes stream = compressWithZlib(greyScanlines, 9, Z_DEFAULT_STRATEGY);
+    const size_t third = stream.size() / 3;
+    Bytes file = buildPng({ihdrChunk(2, 2, 8, 0),
+                           {"gAMA", {0, 0, 177, 143}},
+                           {"IDAT", Bytes(stream.begin(), stream.begin() + third)},
+                           {"tEXt", {'k', 0, 'v'}},
+                           {"IDAT", Bytes(stream.begin() + third, stream.begin() + 2 * third)},
+                           {"prVt", Bytes(5, 'x')},
+                           {"IDAT", Bytes(stream.begin() + 2 * third, stream.end())},
+                           iendChunk()});
+    for (size_t start = 8; start < file.size();) {  // break every CRC, the header's too
+        const size_t length =
+            size_t(file[start]) << 24 | file[start + 1] << 16 | file[start + 2] << 8 | file[start + 3];
+        file[start + 8 + length] ^= 0xFF;
+        start += 12 + length;
+    }
+    file.insert(file.end(), {'j', 'u', 'n', 'k'});
+    const DecodeResult result = decode(file);
+    ASSERT_EQ(0, result.code);
+    EXPECT_EQ(greyRgba, result.pixels);
+}
+
+TEST(PngDecoder, IendNeedsOnlyOneByteBeyondItsType)
+{
+    const Bytes file = greyFile();
+    const DecodeResult result = decode(Bytes(file.begin(), file.end() - 3));
+    ASSERT_EQ(0, result.code);
+    EXPECT_EQ(greyRgba, result.pixels);
+}
+
+TEST(PngDecoder, PaletteOf770BytesIsReadWithItsTrailingBytesIgnored)
+{
+    Bytes palette(770, 0);
+    palette[3 * 255] = 1, palette[3 * 255 + 1] = 2, palette[3 * 255 + 2] = 3;
+    Bytes alpha(256, 200);
+    alpha[255] = 9;
+    const DecodeResult result =
+        decode(withHeader(ihdrChunk(1, 1, 8, 3), {0, 255}, {{"PLTE", palette}, {"tRNS", alpha}}));
+    ASSERT_EQ(0, result.code);
+    EXPECT_EQ((Bytes{1, 2, 3, 9}), result.pixels);
+}
+
+TEST(PngDecoder, LaterPaletteReplacesTheEarlierOneAndItsAlpha)
+{
+    const DecodeResult result = decode(
+        withHeader(ihdrChunk(1, 1, 8, 3), {0, 0}, {{"PLTE", {1, 1, 1}}, {"tRNS", {0}}, {"PLTE", {5, 6, 7, 8, 9}}}));
+    ASSERT_EQ(0, result.code);
+    EXPECT_EQ((Bytes{5, 6, 7, 255}), result.pixels);
+}
+
+TEST(PngDecoder, ZeroWidthOrHeightGivesNoPixels)
+{
+    struct ZeroCase {
+        const char* name;
+        Bytes file;
+    };
+    const ZeroCase cases[] = {
+        {"width 0: one filter byte per row", withHeader(ihdrChunk(0, 3, 8, 0), {0, 1, 4})},
+        {"height 0", withHeader(ihdrChunk(5, 0, 16, 6), {})},
+        {"width 0, Adam7: no data", withHeader(ihdrChunk(0, 9, 1, 0, 1), {})},
+    };
+    for (const ZeroCase& c : cases) {
+        const DecodeResult result = decode(c.file);
+        EXPECT_EQ(0, result.code) << c.name;
+        EXPECT_TRUE(result.pixels.empty()) << c.name;
+    }
+    EXPECT_EQ(36, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
+}
+
+}  // namespace

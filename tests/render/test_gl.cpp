@@ -1,0 +1,207 @@
+// The GL layer, texture loader and two-pass draw on Mesa's software renderer.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "offscreen_gl.h"
+#include "platform.h"
+#include "program.h"
+#include "scene.h"
+#include "texture.h"
+#include "timeline.h"
+
+namespace {
+
+constexpr int Width = 64;
+constexpr int Height = 48;
+
+class GL : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(openOffscreenGL(Width, Height)); }
+    static void TearDownTestSuite() { destroyDemoWindow(demoWindow); }
+    void SetUp() override
+    {
+        demoSettings.width = Width;
+        demoSettings.height = Height;
+    }
+};
+
+template <typename Function>
+Function entry(const char* name)
+{
+    return reinterpret_cast<Function>(platform::glProcAddress(name));
+}
+
+// Compiles one stage and returns its info log; fails the test when it does not compile.
+std::string compileLog(GLenum type, const char* source)
+{
+    const GLuint shader = gl::createShader(type);
+    gl::shaderSource(shader, source);
+    gl::compileShader(shader);
+    GLint status = 0;
+    entry<PFNGLGETSHADERIVPROC>("glGetShaderiv")(shader, GL_COMPILE_STATUS, &status);
+    char log[4096] = "";
+    entry<PFNGLGETSHADERINFOLOGPROC>("glGetShaderInfoLog")(shader, sizeof log, nullptr, log);
+    gl::deleteShader(shader);
+    EXPECT_EQ(status, GL_TRUE) << log;
+    return log;
+}
+
+std::string linkLog(GLuint program)
+{
+    GLint status = 0;
+    entry<PFNGLGETPROGRAMIVPROC>("glGetProgramiv")(program, GL_LINK_STATUS, &status);
+    char log[4096] = "";
+    entry<PFNGLGETPROGRAMINFOLOGPROC>("glGetProgramInfoLog")(program, sizeof log, nullptr, log);
+    EXPECT_EQ(status, GL_TRUE) << log;
+    return log;
+}
+
+void writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+std::vector<unsigned char> textureRows(GLuint texture, int width, int height)
+{
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return rgba;
+}
+
+}  // namespace
+
+TEST_F(GL, EverySceneProgramCompilesAndLinksCleanlyInBothQualities)
+{
+    int programs = 0;
+    for (const SceneDefinition* scene : playOrder) {
+        if (!scene)
+            continue;
+        for (const ProgramSources* sources : {&scene->highQuality, &scene->lowQuality}) {
+            const std::pair<const char*, const char*> pairs[] = {{postVertexSource, sources->postFragment},
+                                                                 {sceneVertexSource, sources->sceneFragment}};
+            for (const auto& [vertex, fragment] : pairs) {
+                EXPECT_EQ(compileLog(GL_VERTEX_SHADER, vertex), "");
+                EXPECT_EQ(compileLog(GL_FRAGMENT_SHADER, fragment), "");
+                testing::internal::CaptureStdout();
+                const GLuint program = buildProgram(vertex, fragment);
+                testing::internal::GetCapturedStdout();
+                ASSERT_NE(program, 0u);
+                EXPECT_EQ(linkLog(program), "");
+                gl::deleteProgram(program);
+                ++programs;
+            }
+        }
+    }
+    EXPECT_GT(programs, 0);
+}
+
+TEST_F(GL, BuildProgramPrintsOneLinePerCallEvenForBrokenSources)
+{
+    testing::internal::CaptureStdout();
+    const GLuint good = buildProgram(sceneVertexSource, "void main() { gl_FragColor = vec4(1.0); }");
+    const GLuint broken = buildProgram(sceneVertexSource, "void main() { this is not GLSL }");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Linking shader program.\nLinking shader program.\n");
+    EXPECT_NE(good, 0u);
+    EXPECT_NE(broken, 0u);
+    gl::deleteProgram(good);
+    gl::deleteProgram(broken);
+}
+
+TEST_F(GL, ZeroSizeRenderTargetIsReportedAndGivesNoTexture)
+{
+    demoSettings.width = 0;
+    demoSettings.height = 0;
+    const GLuint framebuffer = createFramebuffer();
+    EXPECT_NE(framebuffer, 0u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(createRenderTexture(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "glCheckFramebufferStatus: error 0x8cd6");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+TEST_F(GL, FlipFlagMirrorsTheRows)
+{
+    const int width = 2;
+    const int height = 3;
+    std::vector<unsigned char> rgba(width * height * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<unsigned char>(10 * i + 1);
+    const std::string path = testing::TempDir() + "flip.png";
+    writeRgbaPng(path, width, height, rgba);
+
+    testing::internal::CaptureStdout();
+    const GLuint upright = loadTexture(path.c_str(), 0, 0);
+    const GLuint flipped = loadTexture(path.c_str(), 1, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading image " + path + "\nReading image " + path + "\n");
+    ASSERT_NE(upright, 0u);
+    ASSERT_NE(flipped, 0u);
+    EXPECT_EQ(textureRows(upright, width, height), rgba);
+    const std::vector<unsigned char> mirrored = textureRows(flipped, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < width * 4; ++i)
+            EXPECT_EQ(mirrored[y * width * 4 + i], rgba[(height - 1 - y) * width * 4 + i]) << y << "," << i;
+}
+
+TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1), 0u);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "Reading image resources/no-such-picture\nPNG image decoder error: '48'\n");
+    EXPECT_NE(err.find("Error: PNG image decoder error: '48'"), std::string::npos) << err;
+}
+
+// Both passes write a gl_FragCoord.y ramp (scene pass in red, read back through the target;
+// post pass in green), so each must come out upright on the window: bottom dark, top bright.
+// llvmpipe flips them unless every framebuffer bind is followed by an empty draw.
+TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
+{
+    sceneTarget.framebuffer = createFramebuffer();
+    sceneTarget.colorTexture = createRenderTexture();
+    ASSERT_NE(sceneTarget.colorTexture, 0u);
+    testing::internal::CaptureStdout();
+    ScenePrograms programs;
+    programs.scene = buildProgram(sceneVertexSource,
+                                  "uniform vec4 fpar[5];"
+                                  "void main() { gl_FragColor = vec4(gl_FragCoord.y / fpar[3].y, 0.0, 0.0, 1.0); }");
+    programs.post = buildProgram(postVertexSource,
+                                 "uniform vec4 screenPar[5]; uniform sampler2D backBuffer;"
+                                 "void main() { vec2 uv = gl_FragCoord.xy / screenPar[3].xy;"
+                                 "  gl_FragColor = vec4(texture2D(backBuffer, uv).r, uv.y, 0.0, 1.0); }");
+    testing::internal::GetCapturedStdout();
+    UniformBlock fpar;
+    UniformBlock screenPar;
+    setWindowSize(fpar);
+    setWindowSize(screenPar);
+    std::vector<unsigned char> rgba(Width * Height * 4);
+    for (int frame = 0; frame < 3; ++frame) {
+        drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int channel : {0, 1}) {
+            EXPECT_LT(rgba[channel], 10) << "frame " << frame << " channel " << channel;
+            EXPECT_GT(rgba[(Height - 1) * Width * 4 + channel], 245) << "frame " << frame << " channel " << channel;
+        }
+        platform::swapBuffers();
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The Orbidane soundtrack: an electronic piece in A minor whose sections begin
+// exactly at the demo's scene changes.
+#include "score.h"
+
+namespace soundgen {
+
+const Composition& soundtrack();
+
+}  // namespace soundgen
