@@ -9,7 +9,7 @@
 #include <string>
 
 #include "composition.h"
-#include "oscillator.h"
+#include "format.h"
 #include "render.h"
 
 namespace soundgen {
@@ -109,7 +109,7 @@ TEST(Soundtrack, PcmHashIsStable) {
     const std::vector<int16_t> pcm = renderScore(buildScore(soundtrack()));
     EXPECT_EQ(pcm.size(), static_cast<size_t>(frameAt(soundtrack().length)) * 2);
     const uint64_t hash = pcmHash(pcm.data(), pcm.size());
-    EXPECT_EQ(hash, 0x94b2638aeba338c7ull) << "PCM hash now " << std::hex << hash;
+    EXPECT_EQ(hash, 0x2e194e6f43453f99ull) << "PCM hash now " << std::hex << hash;
 }
 
 }  // namespace

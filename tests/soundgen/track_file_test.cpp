@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "composition.h"
+#include "format.h"
 #include "levels.h"
 #include "mp3.h"
-#include "oscillator.h"
 
 namespace soundgen {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "detmath.h"
-#include "oscillator.h"
+#include "format.h"
 
 namespace soundgen {
 namespace {

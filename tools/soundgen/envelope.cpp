@@ -1,7 +1,7 @@
 #include "envelope.h"
 
 #include "detmath.h"
-#include "oscillator.h"
+#include "format.h"
 
 namespace soundgen {
 namespace {

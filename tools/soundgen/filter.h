@@ -2,7 +2,7 @@
 // Trapezoidal state-variable filter (zero-delay feedback form): stays stable for any
 // cutoff and resonance and under fast modulation, unlike the classic Chamberlin form.
 #include "detmath.h"
-#include "oscillator.h"
+#include "format.h"
 
 namespace soundgen {
 

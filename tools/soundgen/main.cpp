@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "composition.h"
+#include "format.h"
 #include "levels.h"
 #include "mp3.h"
-#include "oscillator.h"
 #include "render.h"
 
 namespace {

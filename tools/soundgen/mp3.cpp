@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "oscillator.h"
+#include "format.h"
 
 namespace soundgen {
 namespace {

@@ -4,9 +4,9 @@
 // its third-of-an-octave band, so no partial ever folds back.
 #include <cstdint>
 
-namespace soundgen {
+#include "format.h"
 
-constexpr int kSampleRate = 44100;
+namespace soundgen {
 
 enum class Wave { Sine, Saw, Square };
 

@@ -11,8 +11,8 @@
 
 #include "detmath.h"
 #include "effects.h"
+#include "format.h"
 #include "instruments.h"
-#include "oscillator.h"
 
 namespace soundgen {
 namespace {
@@ -45,7 +45,7 @@ constexpr std::array<TrackMix, kTrackCount> kMix = {{
 }};
 
 constexpr float kMasterGainDb = 1.0f;
-constexpr double kCeilingDb = -2.0;        // leaves room for the encoder's overshoot below -1 dBFS
+constexpr double kCeilingDb = -2.3;        // leaves room for the encoder's overshoot below -1 dBFS
 constexpr int kLimiterLookahead = 220;     // 5 ms
 constexpr double kLimiterRelease = 0.08;
 constexpr double kFinalFadeSeconds = 1.5;  // guarantees silence at the very end

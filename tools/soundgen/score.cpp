@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "detmath.h"
-#include "oscillator.h"
+#include "format.h"
 
 namespace soundgen {
 namespace {
