@@ -20,24 +20,24 @@ struct TestPicture {
     size_t rgbaBytes;
 };
 
-PngWriteSpec pictureSpec(uint32_t width, uint32_t height, int colourType)
+PngContent pictureContent(uint32_t width, uint32_t height, int colourType)
 {
-    PngWriteSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = colourType;
-    spec.rows.resize(size_t(width) * height * (colourType == 6 ? 4 : 3));
-    return spec;
+    PngContent content;
+    content.width = width;
+    content.height = height;
+    content.colourType = colourType;
+    content.rows.resize(size_t(width) * height * (colourType == 6 ? 4 : 3));
+    return content;
 }
 
 // Smooth light and colour fields with a little sensor noise, like a photograph.
-PngWriteSpec photoLike(uint32_t width, uint32_t height, bool alpha, unsigned seed)
+PngContent photoLike(uint32_t width, uint32_t height, bool alpha, unsigned seed)
 {
-    PngWriteSpec spec = pictureSpec(width, height, alpha ? 6 : 2);
+    PngContent content = pictureContent(width, height, alpha ? 6 : 2);
     const unsigned channels = alpha ? 4 : 3;
     std::mt19937 rng(seed);
     std::normal_distribution<float> noise(0.0f, 3.0f);
-    unsigned char* out = spec.rows.data();
+    unsigned char* out = content.rows.data();
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const float u = float(x) / width, v = float(y) / height;
@@ -49,22 +49,22 @@ PngWriteSpec photoLike(uint32_t width, uint32_t height, bool alpha, unsigned see
             for (unsigned c = 0; c < channels; ++c)
                 *out++ = static_cast<unsigned char>(std::clamp(colour[c] * 255.0f + noise(rng), 0.0f, 255.0f));
         }
-    return spec;
+    return content;
 }
 
-PngWriteSpec noisePicture(uint32_t size, unsigned seed)
+PngContent noisePicture(uint32_t size, unsigned seed)
 {
-    PngWriteSpec spec = pictureSpec(size, size, 2);
+    PngContent content = pictureContent(size, size, 2);
     std::mt19937 rng(seed);
-    for (auto& byte : spec.rows) byte = static_cast<unsigned char>(rng());
-    return spec;
+    for (auto& byte : content.rows) byte = static_cast<unsigned char>(rng());
+    return content;
 }
 
 // Flat-coloured letters-like bars and discs on a transparent background, edges anti-aliased.
-PngWriteSpec logoPicture(uint32_t width, uint32_t height)
+PngContent logoPicture(uint32_t width, uint32_t height)
 {
-    PngWriteSpec spec = pictureSpec(width, height, 6);
-    unsigned char* out = spec.rows.data();
+    PngContent content = pictureContent(width, height, 6);
+    unsigned char* out = content.rows.data();
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x, out += 4) {
             const float cellX = float(x % 256) - 128.0f, cellY = float(y) - height / 2.0f;
@@ -78,12 +78,12 @@ PngWriteSpec logoPicture(uint32_t width, uint32_t height)
             out[3] = static_cast<unsigned char>(coverage * 255.0f);
             if (out[3] == 0) out[0] = out[1] = out[2] = 0;
         }
-    return spec;
+    return content;
 }
 
 std::vector<TestPicture> testPictures()
 {
-    const std::pair<std::string, PngWriteSpec> specs[] = {
+    const std::pair<std::string, PngContent> contents[] = {
         {"photo_rgb_1024x640", photoLike(1024, 640, false, 1)},
         {"photo_rgba_1024x640", photoLike(1024, 640, true, 2)},
         {"photo_rgb_1920x1080", photoLike(1920, 1080, false, 3)},
@@ -91,8 +91,8 @@ std::vector<TestPicture> testPictures()
         {"logo_rgba_2048x512", logoPicture(2048, 512)},
     };
     std::vector<TestPicture> pictures;
-    for (const auto& [name, spec] : specs)
-        pictures.push_back({name, writePngWithLibpng(spec), size_t(spec.width) * spec.height * 4});
+    for (const auto& [name, content] : contents)
+        pictures.push_back({name, writePngWithLibpng(content), size_t(content.width) * content.height * 4});
     return pictures;
 }
 
@@ -118,7 +118,7 @@ void decodeLibpng(benchmark::State& state, const TestPicture& picture)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgbaBytes));
 }
 
-// The usual console output, then one line per picture: our time, libpng's and the ratio.
+// The usual console output, then one line per picture: our CPU time, libpng's and the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -127,7 +127,8 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             const size_t slash = name.find('/');
-            const double milliseconds = run.GetAdjustedRealTime() *
+            // CPU time: the machines this runs on are shared, and decoding is single-threaded.
+            const double milliseconds = run.GetAdjustedCPUTime() *
                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                         benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string picture = name.substr(slash + 1);
@@ -138,12 +139,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-22s %12s %12s %8s\n", "picture", "ours ms", "libpng ms", "ratio");
+        std::printf("\n%-22s %14s %14s %8s\n", "picture", "ours cpu ms", "libpng cpu ms", "ratio");
         for (const std::string& picture : pictures_) {
             const auto& byDecoder = times_.at(picture);
             const double ours = byDecoder.count("ours") ? byDecoder.at("ours") : NAN;
             const double libpng = byDecoder.count("libpng") ? byDecoder.at("libpng") : NAN;
-            std::printf("%-22s %12.2f %12.2f %8.2f\n", picture.c_str(), ours, libpng, ours / libpng);
+            std::printf("%-22s %14.2f %14.2f %8.2f\n", picture.c_str(), ours, libpng, ours / libpng);
         }
     }
 

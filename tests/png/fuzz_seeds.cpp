@@ -47,25 +47,26 @@ int writePngSeeds(const std::string& directory)
     int count = 0;
     for (auto [colourType, depth] : formats)
         for (bool interlaced : {false, true}) {
-            PngWriteSpec spec;
-            spec.width = 7;
-            spec.height = 5;
-            spec.colourType = colourType;
-            spec.bitDepth = depth;
-            spec.interlaced = interlaced;
+            PngContent content;
+            content.width = 7;
+            content.height = 5;
+            content.colourType = colourType;
+            content.bitDepth = depth;
+            content.interlaced = interlaced;
             const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-            spec.rows.resize((spec.width * channels * depth + 7) / 8 * spec.height);
+            content.rows.resize((content.width * channels * depth + 7) / 8 * content.height);
             // Smooth rows so that every filter type gets picked somewhere.
-            for (size_t i = 0; i < spec.rows.size(); ++i) spec.rows[i] = static_cast<unsigned char>(i * 3 + rng() % 8);
+            for (size_t i = 0; i < content.rows.size(); ++i)
+                content.rows[i] = static_cast<unsigned char>(i * 3 + rng() % 8);
             if (colourType == 3) {
-                spec.palette.assign(3 << depth, 0);
-                for (auto& byte : spec.palette) byte = static_cast<unsigned char>(rng());
-                spec.paletteAlpha.assign(size_t(1) << (depth - 1), 128);
+                content.palette.assign(3 << depth, 0);
+                for (auto& byte : content.palette) byte = static_cast<unsigned char>(rng());
+                content.paletteAlpha.assign(size_t(1) << (depth - 1), 128);
             } else if (colourType == 0 || colourType == 2) {
-                spec.hasColourKey = true;
-                spec.keyRed = spec.keyGreen = spec.keyBlue = 1;
+                content.hasColourKey = true;
+                content.keyRed = content.keyGreen = content.keyBlue = 1;
             }
-            writeFile(directory + "/png" + std::to_string(count++), writePngWithLibpng(spec));
+            writeFile(directory + "/png" + std::to_string(count++), writePngWithLibpng(content));
         }
     return 0;
 }

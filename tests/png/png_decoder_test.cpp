@@ -34,9 +34,9 @@ struct Format {
 
 unsigned channelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
 
-size_t rowBytesOf(const PngWriteSpec& spec)
+size_t rowBytesOf(const PngContent& content)
 {
-    return (size_t(spec.width) * channelsOf(spec.colourType) * spec.bitDepth + 7) / 8;
+    return (size_t(content.width) * channelsOf(content.colourType) * content.bitDepth + 7) / 8;
 }
 
 // Sample `index` of one row in the file layout (MSB first below 8 bits, big-endian at 16).
@@ -64,57 +64,58 @@ void setSample(unsigned char* row, size_t index, int depth, unsigned value)
 
 // Random samples; with `transparency`, a palette tRNS shorter than the palette, or a colour key
 // that pixel 0 matches and pixel 1 misses by one low bit of one sample.
-PngWriteSpec makeImage(Format format, uint32_t width, uint32_t height, bool transparency, std::mt19937& rng)
+PngContent makeImage(Format format, uint32_t width, uint32_t height, bool transparency, std::mt19937& rng)
 {
-    PngWriteSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = format.colourType;
-    spec.bitDepth = format.bitDepth;
-    const size_t rowBytes = rowBytesOf(spec);
-    spec.rows.resize(rowBytes * height);
-    for (auto& byte : spec.rows) byte = static_cast<unsigned char>(rng());
+    PngContent content;
+    content.width = width;
+    content.height = height;
+    content.colourType = format.colourType;
+    content.bitDepth = format.bitDepth;
+    const size_t rowBytes = rowBytesOf(content);
+    content.rows.resize(rowBytes * height);
+    for (auto& byte : content.rows) byte = static_cast<unsigned char>(rng());
 
     const unsigned channels = channelsOf(format.colourType);
     if (format.colourType == 3) {
         const unsigned entries = format.bitDepth == 8 ? 200 : (1u << format.bitDepth) - (format.bitDepth > 1);
-        spec.palette.resize(3 * entries);
-        for (auto& byte : spec.palette) byte = static_cast<unsigned char>(rng());
+        content.palette.resize(3 * entries);
+        for (auto& byte : content.palette) byte = static_cast<unsigned char>(rng());
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
-                setSample(&spec.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
+                setSample(&content.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
         if (transparency) {
-            spec.paletteAlpha.resize(entries / 2 + 1);
-            for (auto& byte : spec.paletteAlpha) byte = static_cast<unsigned char>(rng());
+            content.paletteAlpha.resize(entries / 2 + 1);
+            for (auto& byte : content.paletteAlpha) byte = static_cast<unsigned char>(rng());
         }
     } else if (transparency && (format.colourType == 0 || format.colourType == 2)) {
-        unsigned char* row = spec.rows.data();
+        unsigned char* row = content.rows.data();
         unsigned key[3];
         for (unsigned c = 0; c < channels; ++c) key[c] = getSample(row, c, format.bitDepth);
-        spec.hasColourKey = true;
-        spec.keyRed = static_cast<uint16_t>(key[0]);
-        spec.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
-        spec.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
+        content.hasColourKey = true;
+        content.keyRed = static_cast<uint16_t>(key[0]);
+        content.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
+        content.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
         if (width > 1) {
             for (unsigned c = 0; c < channels; ++c) setSample(row, channels + c, format.bitDepth, key[c]);
             const unsigned last = channels + channels - 1;
             setSample(row, last, format.bitDepth, key[channels - 1] ^ 1);
         }
     }
-    return spec;
+    return content;
 }
 
 // The stored samples as one block: rows end to end, sub-byte rows without their padding.
-Bytes packedSamples(const PngWriteSpec& spec)
+Bytes packedSamples(const PngContent& content)
 {
-    const size_t rowBytes = rowBytesOf(spec);
-    const unsigned channels = channelsOf(spec.colourType);
-    if (spec.bitDepth >= 8) return spec.rows;
-    Bytes packed((size_t(spec.width) * spec.height * channels * spec.bitDepth + 7) / 8, 0);
+    const size_t rowBytes = rowBytesOf(content);
+    const unsigned channels = channelsOf(content.colourType);
+    if (content.bitDepth >= 8) return content.rows;
+    Bytes packed((size_t(content.width) * content.height * channels * content.bitDepth + 7) / 8, 0);
     size_t index = 0;
-    for (uint32_t y = 0; y < spec.height; ++y)
-        for (uint32_t x = 0; x < spec.width; ++x, ++index)
-            setSample(packed.data(), index, spec.bitDepth, getSample(&spec.rows[y * rowBytes], x, spec.bitDepth));
+    for (uint32_t y = 0; y < content.height; ++y)
+        for (uint32_t x = 0; x < content.width; ++x, ++index)
+            setSample(packed.data(), index, content.bitDepth,
+                      getSample(&content.rows[y * rowBytes], x, content.bitDepth));
     return packed;
 }
 
@@ -131,12 +132,12 @@ TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
             for (auto [width, height] : sizes)
                 for (bool transparency : {false, true}) {
                     if (transparency && !hasTransparencyChunk) continue;
-                    PngWriteSpec spec = makeImage(format, width, height, transparency, rng);
-                    spec.interlaced = interlaced;
-                    spec.filterType = filter;
+                    PngContent content = makeImage(format, width, height, transparency, rng);
+                    content.interlaced = interlaced;
+                    content.filterType = filter;
                     SCOPED_TRACE(testing::Message() << width << "x" << height << " interlaced " << interlaced
                                                     << " filter " << filter << " tRNS " << transparency);
-                    const Bytes file = writePngWithLibpng(spec);
+                    const Bytes file = writePngWithLibpng(content);
                     LibpngImage expected;
                     ASSERT_TRUE(readPngRgbaWithLibpng(file, expected));
 
@@ -148,7 +149,7 @@ TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
 
                     const DecodeResult raw = decode(file, false);
                     ASSERT_EQ(0, raw.code);
-                    EXPECT_EQ(packedSamples(spec), raw.pixels);
+                    EXPECT_EQ(packedSamples(content), raw.pixels);
                 }
 }
 

@@ -49,14 +49,14 @@ void keepWarning(png_structp png, png_const_charp message)
     *text = message;
 }
 
-size_t rowBytesOf(const PngWriteSpec& spec)
+size_t rowBytesOf(const PngContent& content)
 {
     static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
-    return (size_t(spec.width) * channels[spec.colourType] * spec.bitDepth + 7) / 8;
+    return (size_t(content.width) * channels[content.colourType] * content.bitDepth + 7) / 8;
 }
 
 // Only plain data lives in the frames longjmp crosses.
-bool writeRows(const PngWriteSpec& spec, Bytes& file, std::string& error, png_bytep* rowPointers)
+bool writeRows(const PngContent& content, Bytes& file, std::string& error, png_bytep* rowPointers)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, keepErrorMessage, ignoreWarning);
     png_infop info = png_create_info_struct(png);
@@ -65,24 +65,24 @@ bool writeRows(const PngWriteSpec& spec, Bytes& file, std::string& error, png_by
         return false;
     }
     png_set_write_fn(png, &file, appendToMemory, flushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, content.width, content.height, content.bitDepth, content.colourType,
+                 content.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.filterType >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE << spec.filterType);
-    if (!spec.palette.empty()) {
+    if (content.filterType >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE << content.filterType);
+    if (!content.palette.empty()) {
         png_color entries[256];
-        const int count = int(spec.palette.size() / 3);
+        const int count = int(content.palette.size() / 3);
         for (int i = 0; i < count; ++i)
-            entries[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2]};
+            entries[i] = {content.palette[3 * i], content.palette[3 * i + 1], content.palette[3 * i + 2]};
         png_set_PLTE(png, info, entries, count);
     }
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.hasColourKey) {
+    if (!content.paletteAlpha.empty())
+        png_set_tRNS(png, info, content.paletteAlpha.data(), int(content.paletteAlpha.size()), nullptr);
+    if (content.hasColourKey) {
         png_color_16 key{};
-        key.gray = key.red = spec.keyRed;
-        key.green = spec.keyGreen;
-        key.blue = spec.keyBlue;
+        key.gray = key.red = content.keyRed;
+        key.green = content.keyGreen;
+        key.blue = content.keyBlue;
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
@@ -138,17 +138,17 @@ bool readWithLibpng(const Bytes& file, bool expand, LibpngImage& image)
 
 }  // namespace
 
-Bytes writePngWithLibpng(const PngWriteSpec& spec)
+Bytes writePngWithLibpng(const PngContent& content)
 {
-    const size_t rowBytes = rowBytesOf(spec);
-    if (spec.rows.size() != rowBytes * spec.height)
-        throw std::invalid_argument("PngWriteSpec: rows have the wrong size");
-    std::vector<png_bytep> rowPointers(spec.height);
-    Bytes rows = spec.rows;  // libpng takes non-const row pointers
-    for (uint32_t y = 0; y < spec.height; ++y) rowPointers[y] = rows.data() + y * rowBytes;
+    const size_t rowBytes = rowBytesOf(content);
+    if (content.rows.size() != rowBytes * content.height)
+        throw std::invalid_argument("PngContent: rows have the wrong size");
+    std::vector<png_bytep> rowPointers(content.height);
+    Bytes rows = content.rows;  // libpng takes non-const row pointers
+    for (uint32_t y = 0; y < content.height; ++y) rowPointers[y] = rows.data() + y * rowBytes;
     Bytes file;
     std::string error;
-    if (!writeRows(spec, file, error, rowPointers.data())) throw std::runtime_error("libpng write failed: " + error);
+    if (!writeRows(content, file, error, rowPointers.data())) throw std::runtime_error("libpng write failed: " + error);
     return file;
 }
 

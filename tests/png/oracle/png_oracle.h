@@ -8,7 +8,7 @@ using Bytes = std::vector<unsigned char>;
 
 // What libpng is asked to write. Rows are in the file's sample layout: height rows of
 // (width * bits per pixel + 7) / 8 bytes, 16-bit samples big-endian.
-struct PngWriteSpec {
+struct PngContent {
     uint32_t width = 0;
     uint32_t height = 0;
     int colourType = 6;
@@ -25,7 +25,7 @@ struct PngWriteSpec {
 };
 
 // A PNG file written by libpng at its default compression. Aborts the test run on a libpng error.
-Bytes writePngWithLibpng(const PngWriteSpec& spec);
+Bytes writePngWithLibpng(const PngContent& content);
 
 struct LibpngImage {
     uint32_t width = 0;
