@@ -55,6 +55,7 @@ class XServer:
         while time.monotonic() < deadline:
             window = self.find(name)
             if window:
+                time.sleep(0.3)  # a toolkit takes the focus and maps its widgets just after the window appears
                 return window
             time.sleep(0.1)
         raise AssertionError(f"no window named {name!r} within {timeout} s; windows: {self.windows()}")
@@ -63,7 +64,7 @@ class XServer:
         self.run("xdotool", "windowfocus", "--sync", window[0])
         for key in keys:
             self.run("xdotool", "key", key)
-            time.sleep(0.05)
+            time.sleep(0.1)
 
     def title(self, window):
         return self.run("xdotool", "getwindowname", str(int(window[0], 16))).strip()
