@@ -55,7 +55,7 @@ class XServer:
         while time.monotonic() < deadline:
             window = self.find(name)
             if window:
-                time.sleep(0.3)  # a toolkit takes the focus and maps its widgets just after the window appears
+                time.sleep(0.5)  # a toolkit takes the focus and maps its widgets just after the window appears
                 return window
             time.sleep(0.1)
         raise AssertionError(f"no window named {name!r} within {timeout} s; windows: {self.windows()}")
