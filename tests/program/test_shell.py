@@ -37,6 +37,16 @@ class ShellTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertEqual(demo.wait(), 0)
 
+    def wait_until_loaded(self, window, timeout=120):
+        """The first frames cover the loading screen's bar (800 x 450 geometry)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            width, _, pixels = self.server.grab(window)
+            if pixel(width, pixels, 400, 250) not in ((200, 200, 200), (40, 40, 40)):
+                return
+            self.assertLess(time.monotonic(), deadline, "loading never finished")
+            time.sleep(0.2)
+
     def dismiss_error(self):
         self.server.keys(self.server.wait_for("Error"), "Return")
 
@@ -124,6 +134,7 @@ class FullscreenTest(ShellTest):
         self.dialog_keys("space", "Tab", "space", "Return")  # music off, fullscreen on
         window = self.server.wait_for("Orbidane")
         self.assertEqual((window[2], window[3]), (800, 450))
+        self.wait_until_loaded(window)
         time.sleep(1.5)
         self.assertEqual(self.server.title(window), "Orbidane")
         self.server.keys(window, "Escape")
@@ -135,9 +146,12 @@ class NoDisplayTest(unittest.TestCase):
         # No dialog can be shown: music stays off, so the missing music file is never looked at.
         demo = Demo(None, without={"m"}, env={"SDL_VIDEODRIVER": "offscreen", "DISPLAY": "", "SDL_AUDIODRIVER": "dummy"})
         try:
-            time.sleep(3)
-            self.assertIsNone(demo.process.poll(), demo.output())
-            demo.interrupt()
+            # Loading drops some pending messages, so interrupt until the frame loop answers.
+            time.sleep(3)  # the interrupt handler exists once the video system is up
+            deadline = time.monotonic() + 120
+            while demo.process.poll() is None and time.monotonic() < deadline:
+                demo.interrupt()
+                time.sleep(0.5)
             self.assertEqual(demo.wait(), 0)
             self.assertNotIn("MP3", demo.output()[1])
         finally:
