@@ -25,7 +25,8 @@ def write_png(path, width, height, rgba_row):
 
 def read_png_rgb(path):
     """Rows of (r, g, b) tuples of an 8-bit RGB PNG as the capture tool writes it."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as file:
+        data = file.read()
     offset, idat = 8, b""
     while offset < len(data):
         length, kind = struct.unpack(">I4s", data[offset:offset + 8])
