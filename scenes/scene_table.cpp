@@ -1,14 +1,22 @@
 #include "scene1/scene1.h"
+#include "scene2/scene2.h"
+#include "scene3/scene3.h"
+#include "scene4/scene4.h"
+#include "scene5/scene5.h"
+#include "scene6/scene6.h"
+#include "scene7/scene7.h"
+#include "scene8/scene8.h"
+#include "scene9/scene9.h"
 #include "timeline.h"
 
 const SceneDefinition* const playOrder[SceneCount] = {
     &scene1::definition,
-    nullptr,  // scene 2
-    nullptr,  // scene 3
-    nullptr,  // scene 4
-    nullptr,  // scene 5
-    nullptr,  // scene 6
-    nullptr,  // scene 7
-    nullptr,  // scene 8
-    nullptr,  // scene 9
+    &scene2::definition,
+    &scene3::definition,
+    &scene4::definition,
+    &scene5::definition,
+    &scene6::definition,
+    &scene7::definition,
+    &scene8::definition,
+    &scene9::definition,
 };

@@ -1,0 +1,128 @@
+#include "scene2.h"
+
+#include <cmath>
+
+extern const char scene2PostFragmentHigh[];
+extern const char scene2PostFragmentLow[];
+extern const char scene2SceneFragmentHigh[];
+extern const char scene2SceneFragmentLow[];
+
+namespace scene2 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+const TextureFile textures[] = {{"resources/n1", 1, 1}};
+GLuint textureHandles[1];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar, {}, 0.7f);
+}
+
+// A sine of a single-precision argument, taken in double precision and stored as a float.
+float sine(float x)
+{
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+
+    // The fold turns one way, then back, then slowly on; the camera tilts upright meanwhile.
+    if (L > 7.0f && L < 15.0f) {
+        if (s.foldAngleX < 6.438f)
+            s.foldAngleX += 0.1f * dt;
+        if (s.foldAngleY > 0.107f)
+            s.foldAngleY -= 0.1f * dt;
+        if (s.foldAngleZ > -0.739f)
+            s.foldAngleZ -= 0.1f * dt;
+        if (s.camPitch > 0.0f)
+            s.camPitch -= 1.0f * dt;
+    }
+    if (L > 15.0f && L < 23.0f) {
+        if (s.foldAngleX > 6.09f)
+            s.foldAngleX -= 0.1f * dt;
+        if (s.foldAngleY < 0.227f)
+            s.foldAngleY += 0.1f * dt;
+        if (s.foldAngleZ < -0.333f)
+            s.foldAngleZ += 0.1f * dt;
+        if (s.foldOffsetX < 0.465f)
+            s.foldOffsetX += 0.1f * dt;
+    }
+    if (L > 16.5f && !s.firstJoltDone) {
+        s.shake = 0.05f;
+        s.firstJoltDone = true;
+    }
+    if (L > 17.5f && !s.secondJoltDone) {
+        s.shake = 0.05f;
+        s.secondJoltDone = true;
+    }
+    if (L > 24.0f) {
+        if (s.foldAngleX > 5.629f)
+            s.foldAngleX -= 0.01f * dt;
+        if (s.foldAngleY < 1.072f)
+            s.foldAngleY += 0.01f * dt;
+        if (s.foldAngleZ < -0.346f)
+            s.foldAngleZ += 0.01f * dt;
+        if (s.foldOffsetX > 0.297f)
+            s.foldOffsetX -= 0.01f * dt;
+        if (s.camYaw < 3.141f)
+            s.camYaw += 0.2f * dt;
+    }
+    if (s.shake > 0.0f)
+        s.shake -= 0.05f * dt;
+    // The jitter is added once per frame, deliberately not scaled by dt: a higher frame rate
+    // shakes harder and leaves a different lasting offset.
+    s.camYaw += sine(80.0f * L) * s.shake;
+    s.camPitch += sine(100.0f * L) * s.shake;
+    if (L > 0.0f && s.brightness < 1.0f)
+        s.brightness += 0.4f * dt;
+    if (L > 37.0f) {
+        if (s.brightness < 500.0f)
+            s.brightness += 0.4f * s.brightness * dt;
+        if (s.lensStrength < 10.0f)
+            s.lensStrength += 0.1f * dt;
+        if (s.shake < 1.0f)
+            s.shake += 0.055f * dt;
+    }
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.foldOffsetX;
+    f(0, Y) = -0.21f;
+    f(0, Z) = -1.045f;
+    f(1, X) = s.camYaw;
+    f(1, Y) = s.camPitch;
+    f(1, W) = 0.8f;  // focal length
+    f(2, X) = s.foldAngleX;
+    f(2, Y) = s.foldAngleY;
+    f(2, Z) = s.foldAngleZ;
+    setWindowSize(f);
+    f(3, W) = 1.2f * L;
+    f(4, Z) = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
+
+    UniformBlock& p = s.screenPar;
+    p(2, Y) = 1.0f;  // lens mix amount
+    setWindowSize(p);
+    p(3, Z) = s.lensStrength;
+    p(3, W) = s.brightness;
+}
+
+const SceneDefinition definition = {
+    {scene2PostFragmentHigh, scene2SceneFragmentHigh},
+    {scene2PostFragmentLow, scene2SceneFragmentLow},
+    textures,
+    1,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene2

@@ -1,0 +1,32 @@
+// Scene 2: flight through a Menger-sponge tunnel whose fold keeps changing, jolted twice, turning
+// about the vertical axis and finally burning out to white through a growing lens distortion.
+#pragma once
+#include "scene.h"
+
+namespace scene2 {
+
+constexpr float Start = 18.0f;
+
+struct State {
+    float foldAngleX = 6.254f;
+    float foldAngleY = 0.245f;
+    float foldAngleZ = -0.126f;
+    float foldOffsetX = 0.372f;
+    float camPitch = 3.141f;
+    float camYaw = 0.0f;
+    float shake = 0.0f;
+    float brightness = 0.0f;
+    float lensStrength = 0.6f;
+    // The two jolts each fire on the first frame past their time, never again.
+    bool firstJoltDone = false;
+    bool secondJoltDone = false;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene2

@@ -1,0 +1,92 @@
+#include "scene3.h"
+
+extern const char scene3PostFragmentHigh[];
+extern const char scene3PostFragmentLow[];
+extern const char scene3SceneFragmentHigh[];
+extern const char scene3SceneFragmentLow[];
+
+namespace scene3 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+// Load order; the draw binds them by sampler.
+const TextureFile textures[] = {{"resources/1a", 1, 1}, {"resources/1b", 0, 1}, {"resources/1c", 1, 1}};
+GLuint textureHandles[3];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar,
+                    {{"logo", 0, textureHandles[1]}, {"imagebk", 1, textureHandles[2]}, {"image", 2, textureHandles[0]}},
+                    state.screenPar, {}, state.letterbox);
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+    if (L > 0.0f && s.fractalGain > 1.0f)
+        s.fractalGain -= 0.4f * s.fractalGain * dt;
+    if (L > 20.0f && s.fractalGain > 0.0f)
+        s.fractalGain -= 0.1f * dt;
+    if (L > 0.0f && L < 40.0f && s.letterbox < 1.0f)
+        s.letterbox += 0.1f * dt;
+    if (L > 44.0f && s.letterbox > 0.0f)
+        s.letterbox -= 0.4f * dt;
+    if (L > 18.0f && s.imageMix < 1.0f)
+        s.imageMix += 0.1f * dt;
+    if (L > 18.0f && L < 40.0f && s.imageZoom < 1.0f)
+        s.imageZoom += 0.07f * dt;
+    if (L > 40.0f && s.imageZoom > 0.01f)
+        s.imageZoom -= 0.01f * dt;
+    if (L > 22.0f && s.dispersion > 0.0f)
+        s.dispersion -= 0.07f * dt;
+    if (L > 33.5f && L < 35.0f && s.logoAlpha < 1.0f)
+        s.logoAlpha += 1.0f * dt;
+    if (L > 35.0f && s.logoAlpha > 0.0f)
+        s.logoAlpha -= 0.5f * dt;
+    if (L > 33.5f && s.imageSwap < 1.0f)
+        s.imageSwap += 1.0f * dt;
+    if (L > 40.0f && s.rayAmount < 1.0f)
+        s.rayAmount += 0.1f * dt;
+    if (L > 40.0f && s.rayDecay > -1.0f)
+        s.rayDecay -= 0.2f * dt;
+    if (L > 44.0f && L < 45.5f && s.brightness < 100.0f)
+        s.brightness += 0.1f * dt;
+    if (L > 45.5f && s.brightness > 0.0f)
+        s.brightness -= 1.0f * dt;
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.fractalGain;
+    f(0, Y) = s.imageMix;
+    f(0, Z) = s.imageZoom;
+    f(0, W) = LogoGain;
+    f(1, X) = s.logoAlpha;
+    f(1, Y) = s.imageSwap;
+    setWindowSize(f);
+    f(3, W) = L;
+
+    UniformBlock& p = s.screenPar;
+    p(0, Z) = s.rayAmount;
+    p(2, Y) = s.dispersion;
+    setWindowSize(p);
+    p(3, Z) = s.brightness;
+    p(3, W) = s.rayDecay;
+}
+
+const SceneDefinition definition = {
+    {scene3PostFragmentHigh, scene3SceneFragmentHigh},
+    {scene3PostFragmentLow, scene3SceneFragmentLow},
+    textures,
+    3,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene3

@@ -1,0 +1,31 @@
+// Scene 3: a glowing volumetric fractal that settles from a white flash, then two pictures
+// revealed by a zoom with a logo flash, light rays and a closing band at the end.
+#pragma once
+#include "scene.h"
+
+namespace scene3 {
+
+constexpr float Start = 68.0f;
+constexpr float LogoGain = 10.0f;
+
+struct State {
+    float fractalGain = 50.0f;
+    float letterbox = 0.7f;
+    float imageMix = 0.0f;
+    float imageZoom = 0.02f;
+    float dispersion = 1.0f;
+    float logoAlpha = 0.0f;
+    float imageSwap = 0.0f;
+    float rayAmount = 0.0f;
+    float rayDecay = 1.0f;
+    float brightness = 1.0f;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene3

@@ -1,0 +1,7 @@
+// Low quality: 30 ray samples, the ray amount used as it is.
+const int RaySamples = 30;
+
+float effectAmount(float amount)
+{
+    return amount;
+}

@@ -1,0 +1,66 @@
+#include "scene4.h"
+
+extern const char scene4PostFragmentHigh[];
+extern const char scene4PostFragmentLow[];
+extern const char scene4SceneFragmentHigh[];
+extern const char scene4SceneFragmentLow[];
+
+namespace scene4 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+// Load order; the draw binds them by sampler.
+const TextureFile textures[] = {{"resources/n2", 1, 1}, {"resources/36", 1, 1}};
+GLuint textureHandles[2];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}, {"image", 0, textureHandles[1]}},
+                    state.screenPar, {}, state.letterbox);
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+    if (L > 0.0f && s.letterbox < 0.7f)
+        s.letterbox += 0.4f * dt;
+    if (L > 24.0f && s.imageMix < 1.0f)
+        s.imageMix += 1.0f * dt;
+    if (L > 24.0f && s.imageOffset > -0.15f)
+        s.imageOffset -= 0.03f * dt;
+    if (L > 24.0f && s.rayAmount > 0.0f)
+        s.rayAmount -= 0.3f * dt;
+    if (L > 31.5f && s.fade > 0.0f)
+        s.fade -= 0.6f * dt;
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.imageMix;
+    f(0, Y) = s.imageOffset;
+    f(0, Z) = s.fade;
+    setWindowSize(f);
+    f(3, W) = (L + 12.8f) * 0.975f;  // the scene program's own clock
+
+    UniformBlock& p = s.screenPar;
+    p(0, Z) = s.rayAmount;
+    setWindowSize(p);
+    p(3, W) = L;
+}
+
+const SceneDefinition definition = {
+    {scene4PostFragmentHigh, scene4SceneFragmentHigh},
+    {scene4PostFragmentLow, scene4SceneFragmentLow},
+    textures,
+    2,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene4

@@ -1,0 +1,25 @@
+// Scene 4: voxel metaballs before a cloudy sky under strong light rays, cross-fading to a picture
+// that scrolls upwards and fades to black.
+#pragma once
+#include "scene.h"
+
+namespace scene4 {
+
+constexpr float Start = 115.0f;
+
+struct State {
+    float letterbox = 0.0f;
+    float imageMix = 0.0f;
+    float imageOffset = 0.15f;
+    float rayAmount = 1.0f;
+    float fade = 1.0f;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene4

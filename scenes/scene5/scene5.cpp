@@ -1,0 +1,85 @@
+#include "scene5.h"
+
+extern const char scene5PostFragment[];
+extern const char scene5SceneFragment[];
+
+namespace scene5 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+const TextureFile textures[] = {{"resources/5a", 1, 1}, {"resources/5b", 1, 1}, {"resources/29", 1, 1}};
+GLuint textureHandles[3];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar,
+                    {{"convexa", 1, textureHandles[0]},
+                     {"year", 2, textureHandles[1]},
+                     {"image", 0, textureHandles[2]}},
+                    state.screenPar, {}, Letterbox);
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+    if (L > 0.0f) {
+        if (L < 6.0f && s.fade < 1.0f)
+            s.fade += 0.3f * dt;
+        if (s.zoom > 0.01f)
+            s.zoom -= 0.04f * dt;
+    }
+    if (L > 6.0f && L < 7.0f && s.logoMix < 1.0f)
+        s.logoMix += 5.0f * dt;
+    if (L > 8.0f && s.yearMix < 1.0f)
+        s.yearMix += 5.0f * dt;
+    if (L > 10.0f) {
+        if (s.logoMix > 0.0f)
+            s.logoMix -= 3.0f * dt;
+        if (s.fade > 0.0f)
+            s.fade -= 1.0f * dt;
+    }
+    if (L > 0.0f && s.colourSplit > 0.0f)
+        s.colourSplit -= 0.05f * dt;
+    // One jolt each when the logo and the year arrive, even if one long frame passes both.
+    if (L > 6.0f && !s.logoKickDone) {
+        s.logoKickDone = true;
+        s.colourSplit = 0.02f;
+    }
+    if (L > 8.0f && !s.yearKickDone) {
+        s.yearKickDone = true;
+        s.colourSplit = 0.02f;
+    }
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.yearMix;
+    f(0, Y) = s.logoMix;
+    f(0, Z) = s.fade;
+    f(0, W) = s.zoom;
+    setWindowSize(f);
+    f(3, W) = L;
+
+    UniformBlock& p = s.screenPar;
+    p(1, Y) = splitMix;
+    setWindowSize(p);
+    p(3, W) = L;
+    p(4, X) = s.colourSplit;
+}
+
+const SceneDefinition definition = {
+    {scene5PostFragment, scene5SceneFragment},
+    {scene5PostFragment, scene5SceneFragment},  // one source set for both qualities
+    textures,
+    3,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene5

@@ -1,0 +1,30 @@
+// Scene 5: a turning picture with light rays, the event logo and then the year laid over it,
+// each change marked by a colour-split jolt.
+#pragma once
+#include "scene.h"
+
+namespace scene5 {
+
+constexpr float Start = 149.0f;
+constexpr float Letterbox = 0.7f;
+// The post pass always shows the split colour; no rule moves it.
+constexpr float splitMix = 1.0f;
+
+struct State {
+    float fade = 0.0f;
+    float zoom = 1.0f;
+    float logoMix = 0.0f;
+    float yearMix = 0.0f;
+    float colourSplit = 0.0f;
+    bool logoKickDone = false;
+    bool yearKickDone = false;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene5

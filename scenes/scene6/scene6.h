@@ -1,0 +1,24 @@
+// Scene 6: a flight through a fractal lattice under a sun with glare and lens flare, shown
+// mirrored through a lens distortion with colour dispersion.
+#pragma once
+#include "scene.h"
+
+namespace scene6 {
+
+constexpr float Start = 160.0f;
+constexpr float Letterbox = 0.7f;
+// The post pass always shows the dispersed picture; no rule moves it.
+constexpr float dispersion = 1.0f;
+
+struct State {
+    float fade = 0.0f;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+
+}  // namespace scene6

@@ -1,0 +1,143 @@
+#include "scene7.h"
+
+#include <cmath>
+
+extern const char scene7PostFragmentHigh[];
+extern const char scene7PostFragmentLow[];
+extern const char scene7SceneFragmentHigh[];
+extern const char scene7SceneFragmentLow[];
+
+namespace scene7 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+const TextureFile textures[] = {
+    {"resources/n1", 1, 1}, {"resources/7a", 1, 1}, {"resources/7b", 1, 1}, {"resources/7c", 1, 1}};
+GLuint textureHandles[4];
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar,
+                    {{"merovane", 0, textureHandles[1]},
+                     {"talquin", 1, textureHandles[2]},
+                     {"sorbel", 2, textureHandles[3]}},
+                    Letterbox);
+}
+
+void fillFpar(State& s, float L)
+{
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.foldSize;
+    f(1, X) = s.camYaw;
+    f(1, Y) = s.camPitch;
+    f(1, Z) = s.camRoll;
+    f(1, W) = 0.8f;  // not read by the scene program
+    f(2, X) = s.cubeX;
+    f(2, Y) = s.cubeY;
+    f(2, Z) = s.cubeZ;
+    setWindowSize(f);
+    f(3, W) = 1.2f * L;
+    f(4, X) = s.camX;
+    f(4, Y) = s.camY;
+    f(4, Z) = s.camZ;
+}
+
+void fillScreenPar(State& s)
+{
+    UniformBlock& p = s.screenPar;
+    p(0, X) = s.greetFade1;
+    p(0, Y) = s.greetFade2;
+    p(0, Z) = s.greetFade3;
+    p(2, Y) = 1.0f;
+    setWindowSize(p);
+    p(3, W) = s.brightness;
+}
+
+}  // namespace
+
+// One ordered list: later steps see what earlier ones wrote. The terms marked per frame are
+// added once a frame, whatever dt is.
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+
+    if (L > 0.0f && L < CutTime) {
+        s.cubeX = 3.0f * std::sin(L / 5.0f + 2.0f) - 2.3f;
+        s.cubeY = 0.5f * std::sin(L / 3.0f + 2.0f) + 4.0f;
+    }
+    if (L > CutTime) {
+        s.cubeX += 0.01f * std::sin(1.2f * L);  // per frame
+        s.cubeY = s.camY + 1.0f;                // the camera height of the previous frame
+        s.cubeZ += 0.005f * std::sin(2.2f * L);  // per frame
+    }
+    if (L > 0.0f && L < 29.0f) {
+        if (s.foldSize < 1.1f)
+            s.foldSize += 0.01f * dt;
+        if (s.camYaw > 1.271f)
+            s.camYaw -= 0.05f * dt;
+        if (s.camPitch < 2.216f)
+            s.camPitch += 0.07f * dt;
+        if (s.camRoll < 1.774f)
+            s.camRoll += 0.03f * dt;
+    }
+    if (L > CutTime) {
+        // The cut, once: replaces what the steps above did to these values in this frame.
+        if (!s.cutDone) {
+            s.camYaw = -0.306f;
+            s.camPitch = 1.329f;
+            s.camRoll = 0.526f;
+            s.cubeZ = 3.186f;
+            s.cubeX = -2.7f;
+            s.camX = -2.7f;
+            s.camZ = 3.106f;
+            s.foldSize = 0.87f;
+            s.cutDone = true;
+        }
+        s.camY = 0.75f * (L - CutTime) - 13.329f;
+        if (s.foldSize < 2.0f)
+            s.foldSize += 0.03f * dt;
+        s.camYaw += 0.002f * std::sin(1.2f * L);  // per frame
+        s.camPitch += 0.003f * std::sin(L);       // per frame
+        s.camZ += 0.003f * std::sin(0.6f * L);    // per frame
+    }
+    fillFpar(s, L);
+
+    if (L > 0.0f && L < 20.0f && s.brightness < 1.0f)
+        s.brightness += 0.4f * dt;
+    if (L > 5.0f && L < 10.0f && s.greetFade1 < 1.0f)
+        s.greetFade1 += 0.4f * dt;
+    if (L > 10.0f && L < 15.0f && s.greetFade2 < 1.0f)
+        s.greetFade2 += 0.4f * dt;
+    if (L > 15.0f && L < 20.0f && s.greetFade3 < 1.0f)
+        s.greetFade3 += 0.4f * dt;
+    if (L > 10.0f && s.greetFade1 > 0.0f)
+        s.greetFade1 -= 0.2f * dt;
+    if (L > 15.0f && s.greetFade2 > 0.0f)
+        s.greetFade2 -= 0.2f * dt;
+    if (L > 20.0f && s.greetFade3 > 0.0f)
+        s.greetFade3 -= 0.2f * dt;
+    if (L > 25.0f && L < CutTime && s.brightness > 0.0f)
+        s.brightness -= 1.3f * s.brightness * dt;
+    if (L > CutTime && L < 40.0f && s.brightness < 1.0f)
+        s.brightness += 0.5f * dt;
+    if (L > 58.0f && s.brightness > 0.0f)
+        s.brightness -= 1.5f * s.brightness * dt;
+    fillScreenPar(s);
+}
+
+const SceneDefinition definition = {
+    {scene7PostFragmentHigh, scene7SceneFragmentHigh},
+    {scene7PostFragmentLow, scene7SceneFragmentLow},
+    textures,
+    4,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene7

@@ -1,0 +1,27 @@
+// Scene 8: a fast flight through a glowing fold-ring lattice; twenty pictures hang on panels at
+// stations along the path, one after another, seen through a dispersing lens.
+#pragma once
+#include "scene.h"
+
+namespace scene8 {
+
+constexpr float Start = 247.0f;
+constexpr int PictureCount = 20;
+
+struct State {
+    float panelOffset = 1.0f;  // path distance from the camera to the panel; 1 hides the picture
+    float imageIndex = 1.0f;   // the picture on the panel, counting from 1 in whole steps
+    float nextSwitch = 1.65f;
+    float brightness = 0.0f;
+    UniformBlock fpar;
+    UniformBlock screenPar;
+};
+
+extern State state;
+extern const SceneDefinition definition;
+
+void update(float t, float dt);
+// The picture (1 to 20) bound for an index value, or 0 when it is none of them exactly.
+int boundPicture(float imageIndex);
+
+}  // namespace scene8

@@ -1,0 +1,58 @@
+#include "scene9.h"
+
+extern const char scene9PostFragment[];
+extern const char scene9SceneFragment[];
+
+namespace scene9 {
+
+State state;
+
+namespace {
+
+ScenePrograms programs;
+const TextureFile textures[] = {{"resources/9a", 1, 1}, {"resources/9b", 1, 1}, {"resources/27", 1, 1}};
+GLuint textureHandles[3];
+enum { Logo, Text, Image };
+
+void draw()
+{
+    drawScenePasses(programs, state.fpar, {{"logo", 0, textureHandles[Logo]}, {"image", 2, textureHandles[Image]}},
+                    state.screenPar, {{"text", 1, textureHandles[Text]}}, 1.0f);
+}
+
+}  // namespace
+
+void update(float t, float dt)
+{
+    const float L = t - Start;
+    State& s = state;
+    // The fade-in has no time condition: it moves from the scene's first frame.
+    if (s.fadeIn < 1.0f)
+        s.fadeIn += 0.3f * dt;
+    if (L > 4.0f && s.textFade < 0.85f)
+        s.textFade += 0.3f * dt;
+
+    UniformBlock& f = s.fpar;
+    f(0, X) = s.fadeIn;
+    f(0, Y) = s.textFade;  // not read by the scene program
+    setWindowSize(f);
+    f(3, W) = L;
+
+    UniformBlock& p = s.screenPar;
+    setWindowSize(p);
+    p(3, Z) = s.textFade;
+    p(3, W) = 1.0f;  // not read
+}
+
+const SceneDefinition definition = {
+    {scene9PostFragment, scene9SceneFragment},
+    {scene9PostFragment, scene9SceneFragment},  // one source set for both qualities
+    textures,
+    3,
+    &programs,
+    textureHandles,
+    update,
+    draw,
+};
+
+}  // namespace scene9

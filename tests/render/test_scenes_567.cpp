@@ -1,0 +1,351 @@
+// Scenes 5, 6 and 7 without GL: envelope courses at a steady frame rate, the one-shot triggers
+// and the cut, and the uniform packing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "scene5/scene5.h"
+#include "scene6/scene6.h"
+#include "scene7/scene7.h"
+#include "settings.h"
+#include "timeline.h"
+
+namespace {
+
+using Update = void (*)(float t, float dt);
+
+// Runs a scene from its start (the frame at local time 0 included) to the end of its window at a
+// steady frame rate, calling probe with the local time after every frame.
+void runSteady(Update update, float start, float end, float fps, const std::function<void(float L)>& probe)
+{
+    FrameClock clock;
+    clock.advance(static_cast<float>(start - 1.0 / fps));
+    for (int frame = 0;; ++frame) {
+        const float t = static_cast<float>(start + frame / static_cast<double>(fps));
+        if (t >= end)
+            break;
+        update(t, clock.advance(t));
+        probe(t - start);
+    }
+}
+
+// The first local time at which a condition holds, or a value at a local time.
+struct Crossing {
+    const char* what;
+    std::function<bool(float L)> holds;
+    float at;
+};
+struct Sample {
+    const char* what;
+    float at;
+    std::function<float()> value;
+    float expected;
+    float tolerance;
+};
+
+constexpr float Fps = 1000.0f;
+
+// Crossings are expected within four frames. Small steps on values near 1 lose precision in
+// single precision, so slow courses are run at a lower frame rate.
+void expectCourse(Update update, float start, float end, const std::vector<Crossing>& crossings,
+                  const std::vector<Sample>& samples, float fps = Fps)
+{
+    std::vector<float> found(crossings.size(), -1.0f);
+    std::vector<float> sampled(samples.size(), NAN);
+    runSteady(update, start, end, fps, [&](float L) {
+        for (size_t i = 0; i < crossings.size(); ++i)
+            if (found[i] < 0.0f && crossings[i].holds(L))
+                found[i] = L;
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (std::isnan(sampled[i]) && L >= samples[i].at)
+                sampled[i] = samples[i].value();
+    });
+    for (size_t i = 0; i < crossings.size(); ++i)
+        EXPECT_NEAR(found[i], crossings[i].at, 4.0f / fps) << crossings[i].what;
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(sampled[i], samples[i].expected, samples[i].tolerance) << samples[i].what;
+}
+
+void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
+{
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
+}
+
+class ScenePacking : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        demoSettings.width = 1024;
+        demoSettings.height = 576;
+    }
+    void TearDown() override { demoSettings = DemoSettings{}; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scene 5
+
+TEST(Scene5, CourseAtASteadyFrameRate)
+{
+    scene5::state = scene5::State{};
+    const scene5::State& s = scene5::state;
+    expectCourse(scene5::update, scene5::Start, 160.0f,
+                 {
+                     {"fade in", [&](float) { return s.fade >= 1.0f; }, 1.0f / 0.3f},
+                     {"logo in", [&](float) { return s.logoMix >= 1.0f; }, 6.2f},
+                     {"logo starts out", [&](float L) { return L > 7.0f && s.logoMix < 1.0f; }, 10.0f},
+                     {"logo out", [&](float L) { return L > 7.0f && s.logoMix <= 0.0f; }, 10.0f + 1.0f / 3.0f},
+                     {"year in", [&](float) { return s.yearMix >= 1.0f; }, 8.2f},
+                     {"first jolt", [&](float) { return s.colourSplit == 0.02f; }, 6.0f},
+                     {"first jolt over", [&](float L) { return L > 6.0f && s.colourSplit <= 0.0f; }, 6.4f},
+                     {"second jolt", [&](float L) { return L > 7.0f && s.colourSplit == 0.02f; }, 8.0f},
+                     {"second jolt over", [&](float L) { return L > 8.0f && s.colourSplit <= 0.0f; }, 8.4f},
+                 },
+                 {
+                     {"fade while fading out", 10.5f, [&] { return s.fade; }, 0.5f, 0.002f},
+                     {"fade near the end", 10.99f, [&] { return s.fade; }, 0.01f, 0.002f},
+                     {"zoom near the end", 10.99f, [&] { return s.zoom; }, 0.56f, 0.001f},
+                     {"year stays", 10.99f, [&] { return s.yearMix; }, 1.0f, 6.0f / Fps},
+                     {"split one step below 0", 10.99f, [&] { return s.colourSplit; }, -0.025f / Fps,
+                      0.025f / Fps},
+                 });
+}
+
+TEST(Scene5, EachJoltFiresOnceAlsoWhenOneFramePassesBoth)
+{
+    // A steady run sets the split exactly twice.
+    scene5::state = scene5::State{};
+    int jolts = 0;
+    float previous = 0.0f;
+    runSteady(scene5::update, scene5::Start, 160.0f, 60.0f, [&](float) {
+        jolts += scene5::state.colourSplit > previous;
+        previous = scene5::state.colourSplit;
+    });
+    EXPECT_EQ(jolts, 2);
+
+    scene5::state = scene5::State{};
+    scene5::update(scene5::Start + 6.0f, 0.1f);  // exactly 6 is not after 6
+    EXPECT_FALSE(scene5::state.logoKickDone);
+    EXPECT_EQ(scene5::state.colourSplit, 0.0f);
+    scene5::update(scene5::Start + 8.1f, 2.1f);  // one long frame passes 6 and 8
+    EXPECT_TRUE(scene5::state.logoKickDone);
+    EXPECT_TRUE(scene5::state.yearKickDone);
+    EXPECT_EQ(scene5::state.colourSplit, 0.02f);
+    scene5::update(scene5::Start + 8.2f, 0.1f);  // neither fires again
+    EXPECT_FLOAT_EQ(scene5::state.colourSplit, 0.015f);
+}
+
+TEST_F(ScenePacking, Scene5)
+{
+    scene5::state = scene5::State{};
+    scene5::State& s = scene5::state;
+    s.yearMix = 0.125f;
+    s.logoMix = 0.25f;
+    s.fade = 0.5f;
+    s.zoom = 0.75f;
+    s.colourSplit = 0.01f;
+    s.logoKickDone = s.yearKickDone = true;
+    const float L = 3.0f;
+    scene5::update(scene5::Start + L, 0.0f);
+    const float fpar[20] = {
+        0.125f, 0.25f, 0.5f, 0.75f,
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        1024, 576, 0, L,
+        0, 0, 0, 0,
+    };
+    const float screenPar[20] = {
+        0, 0, 0, 0,
+        0, 1, 0, 0,
+        0, 0, 0, 0,
+        1024, 576, 0, L,
+        0.01f, 0, 0, 0,
+    };
+    expectBlock(s.fpar, fpar, "fpar");
+    expectBlock(s.screenPar, screenPar, "screenPar");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene 6
+
+TEST(Scene6, CourseAtASteadyFrameRate)
+{
+    scene6::state = scene6::State{};
+    const scene6::State& s = scene6::state;
+    expectCourse(scene6::update, scene6::Start, 185.0f, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f}},
+                 {
+                     {"first frame stays black", 0.0f, [&] { return s.fade; }, 0.0f, 0.0f},
+                     {"full until 20", 19.99f, [&] { return s.fade; }, 1.0f, 0.4f / Fps},
+                     {"decay near the end", 24.99f, [&] { return s.fade; }, std::exp(-0.6f * 4.99f), 0.001f},
+                 });
+}
+
+TEST_F(ScenePacking, Scene6)
+{
+    scene6::state = scene6::State{};
+    scene6::state.fade = 0.25f;
+    const float L = 10.0f;
+    scene6::update(scene6::Start + L, 0.0f);
+    const float fpar[20] = {
+        0.372f, -0.21f, -1.045f, 0,
+        0, 3.141f, 0, 0.8f,
+        6.254f, 0.245f, -0.126f, 0,
+        1024, 576, 0, 1.2f * L,
+        0, 0, -2.5f, 0,
+    };
+    const float screenPar[20] = {
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        0, 1, 0, 0,
+        1024, 576, 0, 0.25f,
+        0, 0, 0, 0,
+    };
+    expectBlock(scene6::state.fpar, fpar, "fpar");
+    expectBlock(scene6::state.screenPar, screenPar, "screenPar");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene 7
+
+TEST(Scene7, CourseAtASteadyFrameRate)
+{
+    scene7::state = scene7::State{};
+    const scene7::State& s = scene7::state;
+    const float cut = scene7::CutTime;
+    expectCourse(scene7::update, scene7::Start, 247.0f,
+                 {
+                     {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f},
+                     {"brightness back after the cut", [&](float L) { return L > cut && s.brightness >= 1.0f; },
+                      cut + (1.0f - std::exp(-1.3f * 2.5f)) / 0.5f},
+                     {"top greeting in", [&](float) { return s.greetFade1 >= 1.0f; }, 7.5f},
+                     {"top greeting out", [&](float L) { return L > 8.0f && s.greetFade1 <= 0.0f; }, 15.0f},
+                     {"middle greeting in", [&](float) { return s.greetFade2 >= 1.0f; }, 12.5f},
+                     {"middle greeting out", [&](float L) { return L > 13.0f && s.greetFade2 <= 0.0f; }, 20.0f},
+                     {"bottom greeting in", [&](float) { return s.greetFade3 >= 1.0f; }, 17.5f},
+                     {"bottom greeting out", [&](float L) { return L > 18.0f && s.greetFade3 <= 0.0f; }, 25.0f},
+                     {"fold size before the cut", [&](float) { return s.foldSize >= 1.1f; }, 20.0f},
+                     {"yaw before the cut", [&](float) { return s.camYaw <= 1.271f; }, (2.54f - 1.271f) / 0.05f},
+                     {"roll before the cut", [&](float) { return s.camRoll >= 1.774f; }, (1.774f - 1.16f) / 0.03f},
+                 },
+                 {
+                     {"pitch still rising at the cut", 27.49f, [&] { return s.camPitch; }, 0.198f + 0.07f * 27.49f,
+                      0.001f},
+                     {"brightness sunk at the cut", 27.49f, [&] { return s.brightness; }, std::exp(-1.3f * 2.49f),
+                      0.001f},
+                     {"camera still before the cut", 27.49f, [&] { return s.camX + s.camY + s.camZ; },
+                      -2.6f + 2.6f + 2.3f, 0.0f},
+                     {"fold size at 29", 28.99f, [&] { return s.foldSize; }, 0.87f + 0.04f * 1.49f, 0.001f},
+                     {"fold size near the end", 61.99f, [&] { return s.foldSize; }, 0.93f + 0.03f * 32.99f, 0.002f},
+                     {"camera height near the end", 61.99f, [&] { return s.camY; }, 0.75f * 34.49f - 13.329f, 0.002f},
+                     {"brightness near the end", 61.99f, [&] { return s.brightness; }, std::exp(-1.5f * 3.99f),
+                      0.0002f},
+                 },
+                 120.0f);
+}
+
+TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
+{
+    // At 60 fps from the start one frame falls on exactly 27.5.
+    scene7::state = scene7::State{};
+    const scene7::State& s = scene7::state;
+    scene7::State previous = s;
+    float previousL = 0.0f;
+    int jumps = 0;
+    bool sawExactCutTime = false;
+    bool sawCutFrame = false;
+    runSteady(scene7::update, scene7::Start, 247.0f, 60.0f, [&](float L) {
+        jumps += std::fabs(s.camYaw - previous.camYaw) > 0.1f;
+        if (L == scene7::CutTime) {  // steps 1, 2 and 4 wait; step 3 still runs
+            sawExactCutTime = true;
+            EXPECT_FALSE(s.cutDone);
+            EXPECT_EQ(s.cubeX, previous.cubeX);
+            EXPECT_EQ(s.cubeY, previous.cubeY);
+            EXPECT_EQ(s.camY, 2.6f);
+            EXPECT_GT(s.camPitch, previous.camPitch);
+        } else if (s.cutDone && !previous.cutDone) {
+            sawCutFrame = true;
+            EXPECT_EQ(previousL, scene7::CutTime);
+            EXPECT_FLOAT_EQ(s.cubeY, 3.6f);  // the camera height before the cut, plus 1
+            EXPECT_EQ(s.cubeX, -2.7f);
+            EXPECT_EQ(s.cubeZ, 3.186f);
+            EXPECT_EQ(s.camX, -2.7f);
+            EXPECT_EQ(s.camRoll, 0.526f);
+            EXPECT_FLOAT_EQ(s.camYaw, -0.306f + 0.002f * std::sin(1.2f * L));
+            EXPECT_FLOAT_EQ(s.camPitch, 1.329f + 0.003f * std::sin(L));
+            EXPECT_FLOAT_EQ(s.camZ, 3.106f + 0.003f * std::sin(0.6f * L));
+            EXPECT_FLOAT_EQ(s.foldSize, 0.87f + 0.03f / 60.0f);
+            EXPECT_FLOAT_EQ(s.camY, 0.75f * (L - scene7::CutTime) - 13.329f);
+        } else if (previous.cutDone) {
+            EXPECT_EQ(s.cubeY, previous.camY + 1.0f) << L;  // one frame behind the camera
+        }
+        previous = s;
+        previousL = L;
+    });
+    EXPECT_TRUE(sawExactCutTime);
+    EXPECT_TRUE(sawCutFrame);
+    EXPECT_EQ(jumps, 1);
+}
+
+TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
+{
+    scene7::state = scene7::State{};
+    scene7::update(scene7::Start, 0.1f);
+    const scene7::State initial;
+    const scene7::State& s = scene7::state;
+    const float envelopes[][2] = {
+        {s.foldSize, initial.foldSize},     {s.camYaw, initial.camYaw},         {s.camPitch, initial.camPitch},
+        {s.camRoll, initial.camRoll},       {s.cubeX, initial.cubeX},           {s.cubeY, initial.cubeY},
+        {s.cubeZ, initial.cubeZ},           {s.camX, initial.camX},             {s.camY, initial.camY},
+        {s.camZ, initial.camZ},             {s.greetFade1, initial.greetFade1}, {s.greetFade2, initial.greetFade2},
+        {s.greetFade3, initial.greetFade3}, {s.brightness, initial.brightness},
+    };
+    for (const auto& [value, start] : envelopes)
+        EXPECT_EQ(value, start);
+
+    // After the cut the wobble of the cube and of the camera angles is added once per frame.
+    const float L = 40.0f;
+    for (float dt : {0.0f, 0.5f}) {
+        scene7::state = scene7::State{};
+        scene7::state.cutDone = true;
+        scene7::update(scene7::Start + L, dt);
+        EXPECT_FLOAT_EQ(s.cubeX, initial.cubeX + 0.01f * std::sin(1.2f * L)) << dt;
+        EXPECT_FLOAT_EQ(s.cubeZ, initial.cubeZ + 0.005f * std::sin(2.2f * L)) << dt;
+        EXPECT_FLOAT_EQ(s.camYaw, initial.camYaw + 0.002f * std::sin(1.2f * L)) << dt;
+        EXPECT_FLOAT_EQ(s.camPitch, initial.camPitch + 0.003f * std::sin(L)) << dt;
+        EXPECT_FLOAT_EQ(s.camZ, initial.camZ + 0.003f * std::sin(0.6f * L)) << dt;
+    }
+}
+
+TEST_F(ScenePacking, Scene7)
+{
+    scene7::state = scene7::State{};
+    scene7::State& s = scene7::state;
+    s.cutDone = true;
+    s.greetFade1 = 0.125f;
+    s.greetFade2 = 0.25f;
+    s.greetFade3 = 0.375f;
+    s.brightness = 0.5f;
+    const float L = 45.0f;
+    scene7::update(scene7::Start + L, 0.0f);
+    const float fpar[20] = {
+        s.foldSize, 0, 0, 0,
+        s.camYaw, s.camPitch, s.camRoll, 0.8f,
+        s.cubeX, s.cubeY, s.cubeZ, 0,
+        1024, 576, 0, 1.2f * L,
+        s.camX, s.camY, s.camZ, 0,
+    };
+    const float screenPar[20] = {
+        0.125f, 0.25f, 0.375f, 0,
+        0, 0, 0, 0,
+        0, 1, 0, 0,
+        1024, 576, 0, 0.5f,
+        0, 0, 0, 0,
+    };
+    expectBlock(s.fpar, fpar, "fpar");
+    expectBlock(s.screenPar, screenPar, "screenPar");
+    EXPECT_EQ(s.camY, 0.75f * (L - scene7::CutTime) - 13.329f);  // written before fpar is filled
+}

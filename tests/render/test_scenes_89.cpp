@@ -1,0 +1,262 @@
+// Scenes 8 and 9 without GL: the picture change of the panel flight, the fades, and the uniform
+// packing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "scene8/scene8.h"
+#include "scene9/scene9.h"
+#include "settings.h"
+#include "timeline.h"
+
+namespace {
+
+using Update = void (*)(float t, float dt);
+
+// Runs a scene through its window at a steady frame rate, from the frame at local time 0, calling
+// probe with the local time after every frame.
+void runSteady(Update update, float start, float end, double fps, const std::function<void(float L)>& probe)
+{
+    FrameClock clock;
+    clock.advance(static_cast<float>(start - 1.0 / fps));
+    for (int frame = 0;; ++frame) {
+        const float t = static_cast<float>(start + frame / fps);
+        if (t >= end)
+            break;
+        update(t, clock.advance(t));
+        probe(t - start);
+    }
+}
+
+float firstLocalTime(Update update, float start, float end, const std::function<bool(float L)>& condition)
+{
+    float found = -1.0f;
+    runSteady(update, start, end, 1000.0, [&](float L) {
+        if (found < 0.0f && condition(L))
+            found = L;
+    });
+    return found;
+}
+
+void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
+{
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
+}
+
+class Packing : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        demoSettings.width = 1024;
+        demoSettings.height = 576;
+    }
+    void TearDown() override { demoSettings = DemoSettings{}; }
+};
+
+constexpr float End8 = 287.0f;
+constexpr float End9 = 500.0f;
+constexpr float Station = 1.75f;  // seconds per picture
+
+}  // namespace
+
+TEST(Scene8, EachPictureHasItsOwnStationInTurn)
+{
+    scene8::state = scene8::State{};
+    const scene8::State& s = scene8::state;
+    int frames = 0;
+    runSteady(scene8::update, scene8::Start, End8, 240.0, [&](float L) {
+        const int picture = scene8::boundPicture(s.imageIndex);
+        // On a boundary itself the summed switch times may round either way (tested apart).
+        if (L > Station && std::fabs(L - Station * std::round(L / Station)) < 1e-4f)
+            return;
+        if (L <= Station) {
+            EXPECT_EQ(s.panelOffset, 1.0f) << "a picture shows at L = " << L;
+            EXPECT_EQ(picture, 1) << L;
+        } else if (L <= 21 * Station) {
+            const int expected = std::max(1, static_cast<int>(std::floor(L / Station)));
+            EXPECT_EQ(picture, expected) << L;
+            // The panel hangs still at the station's path time while the camera (path time
+            // 0.15 x fpar[3].w) rushes at it from 0.315 path units away.
+            const float station = 0.315f * static_cast<float>(std::floor(L / Station) + 1);
+            EXPECT_NEAR(0.15f * s.fpar(3, W) + s.panelOffset, station, 2e-5f) << L;
+            EXPECT_GT(s.panelOffset, 0.0f);
+            EXPECT_LE(s.panelOffset, 0.315f);
+        } else {
+            // The switch keeps counting past the last picture (22 from L = 38.5); none is bound.
+            EXPECT_EQ(s.imageIndex, std::floor(L / Station)) << L;
+            EXPECT_EQ(picture, 0) << "unit 1 keeps picture 20";
+            EXPECT_EQ(s.panelOffset, 1.0f) << L;
+        }
+        EXPECT_EQ(s.fpar(0, X), s.panelOffset);
+        ++frames;
+    });
+    EXPECT_GT(frames, 39 * 240);
+}
+
+TEST(Scene8, StationBoundariesAreStrict)
+{
+    scene8::state = scene8::State{};
+    const scene8::State& s = scene8::state;
+    struct Step {
+        float L;
+        float panelOffset;  // 0: the saw tooth
+        float imageIndex;
+    };
+    const Step steps[] = {
+        {1.75f, 1.0f, 1.0f},   // exactly 1.75 moves nothing
+        {1.76f, 0.0f, 1.0f},   // picture 1 appears
+        {3.5f, 0.0f, 1.0f},    // still picture 1 at exactly 3.5
+        {3.51f, 0.0f, 2.0f},
+        {5.25f, 0.0f, 2.0f},
+        {5.26f, 0.0f, 3.0f},
+    };
+    float previous = 0.0f;
+    for (const Step& step : steps) {
+        scene8::update(scene8::Start + step.L, step.L - previous);
+        previous = step.L;
+        if (step.panelOffset == 1.0f)
+            EXPECT_EQ(s.panelOffset, 1.0f) << step.L;
+        else
+            EXPECT_LT(s.panelOffset, 0.315f + 1e-6f) << step.L;
+        EXPECT_EQ(s.imageIndex, step.imageIndex) << step.L;
+    }
+}
+
+TEST(Scene8, ALongFrameAdvancesThePictureByOneAndItCatchesUpAFrameAtATime)
+{
+    scene8::state = scene8::State{};
+    const scene8::State& s = scene8::state;
+    scene8::update(scene8::Start + 1.0f, 1.0f);
+    scene8::update(scene8::Start + 10.0f, 9.0f);  // stations 2 to 5 passed in one frame
+    EXPECT_EQ(s.imageIndex, 2.0f);
+    EXPECT_FLOAT_EQ(s.nextSwitch, 3.4f);
+    // The saw tooth follows the clock regardless.
+    EXPECT_EQ(s.panelOffset, static_cast<float>(0.315 - std::fmod(0.18 * 10.0, 0.315)));
+    const float expected[] = {3.0f, 4.0f, 5.0f, 5.0f, 5.0f};
+    float L = 10.0f;
+    for (float index : expected) {
+        L += 0.01f;
+        scene8::update(scene8::Start + L, 0.01f);
+        EXPECT_EQ(s.imageIndex, index) << L;
+    }
+}
+
+TEST(Scene8, OnlyWholeIndicesUpToTwentyBindAPicture)
+{
+    const struct {
+        float index;
+        int picture;
+    } cases[] = {{1.0f, 1}, {7.0f, 7}, {20.0f, 20}, {21.0f, 0}, {0.0f, 0}, {1.5f, 0}, {std::nextafter(20.0f, 21.0f), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scene8::boundPicture(c.index), c.picture) << c.index;
+}
+
+TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
+{
+    scene8::state = scene8::State{};
+    const scene8::State& s = scene8::state;
+    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float) { return s.brightness >= 1.0f; }),
+                1.0f, 0.003f);
+    scene8::state = scene8::State{};
+    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float L) { return L > 2.0f && s.brightness < 1.0f; }),
+                37.0f, 0.003f);
+    scene8::state = scene8::State{};
+    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float) { return s.brightness <= 0.0f; }),
+                39.0f, 0.003f);
+    // Tested before the step, never clamped: at most one step past either bound.
+    EXPECT_LE(s.brightness, 0.0f);
+    EXPECT_GT(s.brightness, -0.5f / 1000.0f - 1e-6f);
+    EXPECT_EQ(s.screenPar(3, W), s.brightness);
+
+    // The first frame already brightens: the rule has no lower time bound.
+    scene8::state = scene8::State{};
+    scene8::update(scene8::Start, 0.02f);
+    EXPECT_FLOAT_EQ(s.brightness, 0.02f);
+    // From L = 30 a brightness still below 1 stays where it is.
+    scene8::state.brightness = 0.5f;
+    scene8::update(scene8::Start + 30.0f, 0.02f);
+    EXPECT_EQ(s.brightness, 0.5f);
+}
+
+TEST_F(Packing, Scene8FillsEverySlot)
+{
+    scene8::state = scene8::State{};
+    scene8::state.brightness = 0.75f;
+    const float L = 10.0f;
+    scene8::update(scene8::Start + L, 0.01f);
+    const float offset = scene8::state.panelOffset;
+    const float fpar[20] = {
+        offset, 0, 0, 0,
+        2.54f, 0.198f, 1.16f, 0.8f,
+        0, 0, 0, 0,
+        1024, 576, 0, 1.2f * L,
+        -2.6f, 2.6f, 2.3f, 0,
+    };
+    const float screenPar[20] = {
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        0, 1, 0, 0,
+        1024, 576, 0, 0.75f + 0.01f,
+        0, 0, 0, 0,
+    };
+    expectBlock(scene8::state.fpar, fpar, "fpar");
+    expectBlock(scene8::state.screenPar, screenPar, "screenPar");
+}
+
+TEST(Scene9, FadesInFromTheFirstFrameAndTheTextFromL4)
+{
+    const scene9::State& s = scene9::state;
+    scene9::state = scene9::State{};
+    scene9::update(scene9::Start, 0.01f);  // L = 0: the fade already moves
+    EXPECT_FLOAT_EQ(s.fadeIn, 0.003f);
+    EXPECT_EQ(s.textFade, 0.0f);
+
+    struct Crossing {
+        const char* what;
+        std::function<bool(float)> holds;
+        float at;
+    };
+    const Crossing crossings[] = {
+        {"fadeIn reaches 1", [&](float) { return s.fadeIn >= 1.0f; }, 1.0f / 0.3f},
+        {"textFade starts", [&](float) { return s.textFade > 0.0f; }, 4.0f},
+        {"textFade reaches 0.85", [&](float) { return s.textFade >= 0.85f; }, 4.0f + 0.85f / 0.3f},
+    };
+    for (const Crossing& c : crossings) {
+        scene9::state = scene9::State{};
+        EXPECT_NEAR(firstLocalTime(scene9::update, scene9::Start, End9, c.holds), c.at, 0.003f) << c.what;
+    }
+    // Neither moves again: each ends at most one step past its bound.
+    EXPECT_GE(s.fadeIn, 1.0f);
+    EXPECT_LT(s.fadeIn, 1.0f + 0.3f / 1000.0f + 1e-6f);
+    EXPECT_GE(s.textFade, 0.85f);
+    EXPECT_LT(s.textFade, 0.85f + 0.3f / 1000.0f + 1e-6f);
+}
+
+TEST_F(Packing, Scene9FillsEverySlot)
+{
+    scene9::state = scene9::State{};
+    scene9::state.fadeIn = 0.5f;
+    scene9::state.textFade = 0.25f;
+    const float L = 100.0f;
+    scene9::update(scene9::Start + L, 0.1f);
+    const float fadeIn = 0.5f + 0.3f * 0.1f;
+    const float textFade = 0.25f + 0.3f * 0.1f;
+    const float fpar[20] = {
+        fadeIn, textFade, 0, 0,
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        1024, 576, 0, L,
+        0, 0, 0, 0,
+    };
+    const float screenPar[20] = {
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        1024, 576, textFade, 1,
+        0, 0, 0, 0,
+    };
+    expectBlock(scene9::state.fpar, fpar, "fpar");
+    expectBlock(scene9::state.screenPar, screenPar, "screenPar");
+}
