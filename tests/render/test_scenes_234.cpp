@@ -9,8 +9,7 @@
 #include "scene2/scene2.h"
 #include "scene3/scene3.h"
 #include "scene4/scene4.h"
-#include "settings.h"
-#include "timeline.h"
+#include "scene_test_support.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ namespace {
 // gives (its first frame gets the ordinary delta from the previous scene's last frame), calling
 // probe(L) after every frame before `until` (demo time).
 template <typename State, typename Probe>
-void runSteady(State& state, void (*update)(float, float), float start, float until, float fps, Probe probe)
+void runOnTimelineGrid(State& state, SceneUpdate update, float start, float until, float fps, Probe probe)
 {
     state = State{};
     FrameClock clock;
@@ -49,7 +48,7 @@ void expectCourse(State& state, void (*update)(float, float), float start, float
                   std::initializer_list<CoursePoint<State>> points)
 {
     std::vector<bool> seen(points.size());
-    runSteady(state, update, start, end, 60.0f, [&](float L) {
+    runOnTimelineGrid(state, update, start, end, 60.0f, [&](float L) {
         size_t i = 0;
         for (const CoursePoint<State>& point : points) {
             if (!seen[i] && L >= point.L) {
@@ -64,24 +63,6 @@ void expectCourse(State& state, void (*update)(float, float), float start, float
     for (const CoursePoint<State>& point : points)
         EXPECT_TRUE(seen[i++]) << point.name << " never reached L = " << point.L;
 }
-
-template <size_t N>
-void expectBlock(const UniformBlock& block, const float (&expected)[N], const char* name)
-{
-    static_assert(N == 20, "a block has 20 floats");
-    for (size_t i = 0; i < N; ++i)
-        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
-}
-
-// A 1024 x 576 window for the length of a test.
-struct WindowSize {
-    WindowSize()
-    {
-        demoSettings.width = 1024;
-        demoSettings.height = 576;
-    }
-    ~WindowSize() { demoSettings = DemoSettings{}; }
-};
 
 }  // namespace
 
@@ -159,7 +140,7 @@ TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
     // Over the two jolts the camera keeps a lasting offset that depends on the frame rate, and
     // the same frame times always give the same course.
     auto pitchAfterJolts = [&](float fps) {
-        runSteady(s, scene2::update, scene2::Start, scene2::Start + 20.0f, fps, [](float) {});
+        runOnTimelineGrid(s, scene2::update, scene2::Start, scene2::Start + 20.0f, fps, [](float) {});
         return s.camPitch;
     };
     const float at30 = pitchAfterJolts(30.0f);
@@ -170,7 +151,7 @@ TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
 
 TEST(Scene2, PacksEverySlot)
 {
-    const WindowSize window;
+    const PackingWindow window;
     scene2::State& s = scene2::state;
     s = scene2::State{};
     s.foldOffsetX = 0.4f;
@@ -229,7 +210,7 @@ TEST(Scene3, CoursesAtASteadyFrameRate)
 
 TEST(Scene3, PacksEverySlot)
 {
-    const WindowSize window;
+    const PackingWindow window;
     scene3::State& s = scene3::state;
     s = scene3::State{};
     s.fractalGain = 2.0f;
@@ -279,7 +260,7 @@ TEST(Scene4, CoursesAtASteadyFrameRate)
 
 TEST(Scene4, PacksEverySlot)
 {
-    const WindowSize window;
+    const PackingWindow window;
     scene4::State& s = scene4::state;
     s = scene4::State{};
     s.imageMix = 0.25f;

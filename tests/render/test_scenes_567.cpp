@@ -9,27 +9,11 @@
 #include "scene5/scene5.h"
 #include "scene6/scene6.h"
 #include "scene7/scene7.h"
-#include "settings.h"
-#include "timeline.h"
+#include "scene_test_support.h"
 
 namespace {
 
-using Update = void (*)(float t, float dt);
-
-// Runs a scene from its start (the frame at local time 0 included) to the end of its window at a
-// steady frame rate, calling probe with the local time after every frame.
-void runSteady(Update update, float start, float end, float fps, const std::function<void(float L)>& probe)
-{
-    FrameClock clock;
-    clock.advance(static_cast<float>(start - 1.0 / fps));
-    for (int frame = 0;; ++frame) {
-        const float t = static_cast<float>(start + frame / static_cast<double>(fps));
-        if (t >= end)
-            break;
-        update(t, clock.advance(t));
-        probe(t - start);
-    }
-}
+using Update = SceneUpdate;
 
 // The first local time at which a condition holds, or a value at a local time.
 struct Crossing {
@@ -67,22 +51,6 @@ void expectCourse(Update update, float start, float end, const std::vector<Cross
     for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_NEAR(sampled[i], samples[i].expected, samples[i].tolerance) << samples[i].what;
 }
-
-void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
-{
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
-}
-
-class ScenePacking : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        demoSettings.width = 1024;
-        demoSettings.height = 576;
-    }
-    void TearDown() override { demoSettings = DemoSettings{}; }
-};
 
 }  // namespace
 
@@ -139,8 +107,9 @@ TEST(Scene5, EachJoltFiresOnceAlsoWhenOneFramePassesBoth)
     EXPECT_FLOAT_EQ(scene5::state.colourSplit, 0.015f);
 }
 
-TEST_F(ScenePacking, Scene5)
+TEST(ScenePacking, Scene5)
 {
+    const PackingWindow window;
     scene5::state = scene5::State{};
     scene5::State& s = scene5::state;
     s.yearMix = 0.125f;
@@ -184,8 +153,9 @@ TEST(Scene6, CourseAtASteadyFrameRate)
                  });
 }
 
-TEST_F(ScenePacking, Scene6)
+TEST(ScenePacking, Scene6)
 {
+    const PackingWindow window;
     scene6::state = scene6::State{};
     scene6::state.fade = 0.25f;
     const float L = 10.0f;
@@ -320,8 +290,9 @@ TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
     }
 }
 
-TEST_F(ScenePacking, Scene7)
+TEST(ScenePacking, Scene7)
 {
+    const PackingWindow window;
     scene7::state = scene7::State{};
     scene7::State& s = scene7::state;
     s.cutDone = true;

@@ -7,27 +7,11 @@
 
 #include "scene8/scene8.h"
 #include "scene9/scene9.h"
-#include "settings.h"
-#include "timeline.h"
+#include "scene_test_support.h"
 
 namespace {
 
-using Update = void (*)(float t, float dt);
-
-// Runs a scene through its window at a steady frame rate, from the frame at local time 0, calling
-// probe with the local time after every frame.
-void runSteady(Update update, float start, float end, double fps, const std::function<void(float L)>& probe)
-{
-    FrameClock clock;
-    clock.advance(static_cast<float>(start - 1.0 / fps));
-    for (int frame = 0;; ++frame) {
-        const float t = static_cast<float>(start + frame / fps);
-        if (t >= end)
-            break;
-        update(t, clock.advance(t));
-        probe(t - start);
-    }
-}
+using Update = SceneUpdate;
 
 float firstLocalTime(Update update, float start, float end, const std::function<bool(float L)>& condition)
 {
@@ -38,22 +22,6 @@ float firstLocalTime(Update update, float start, float end, const std::function<
     });
     return found;
 }
-
-void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
-{
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
-}
-
-class Packing : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        demoSettings.width = 1024;
-        demoSettings.height = 576;
-    }
-    void TearDown() override { demoSettings = DemoSettings{}; }
-};
 
 constexpr float End8 = 287.0f;
 constexpr float End9 = 500.0f;
@@ -180,8 +148,9 @@ TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
     EXPECT_EQ(s.brightness, 0.5f);
 }
 
-TEST_F(Packing, Scene8FillsEverySlot)
+TEST(Packing, Scene8FillsEverySlot)
 {
+    const PackingWindow window;
     scene8::state = scene8::State{};
     scene8::state.brightness = 0.75f;
     const float L = 10.0f;
@@ -234,8 +203,9 @@ TEST(Scene9, FadesInFromTheFirstFrameAndTheTextFromL4)
     EXPECT_LT(s.textFade, 0.85f + 0.3f / 1000.0f + 1e-6f);
 }
 
-TEST_F(Packing, Scene9FillsEverySlot)
+TEST(Packing, Scene9FillsEverySlot)
 {
+    const PackingWindow window;
     scene9::state = scene9::State{};
     scene9::state.fadeIn = 0.5f;
     scene9::state.textFade = 0.25f;
