@@ -36,7 +36,11 @@ class WholeRunTest(unittest.TestCase):
         return int(match.group(1)) * 60 + int(match.group(2)) if match else None
 
     def test_plays_from_start_to_its_own_end(self):
-        self.server.keys(self.server.wait_for(DIALOG), "Return")  # music on, windowed 800 x 450
+        try:
+            dialog = self.server.wait_for(DIALOG)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the demo said: {self.demo.output()}") from None
+        self.server.keys(dialog, "Return")  # music on, windowed 800 x 450
         window = self.server.wait_for("Orbidane", timeout=60)
         clocks, after_last_scene = [], {}
         deadline = time.monotonic() + END + 180

@@ -1,9 +1,13 @@
-// orbidane-capture: renders the demo's timeline headless at a fixed frame step into PNG files.
+// orbidane-capture: renders the demo's timeline headless at a fixed frame step into PNG files or,
+// through ffmpeg, into a video file with the soundtrack.
 #include <GL/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,15 +17,18 @@
 
 #include <unistd.h>
 
+#include "music.h"
 #include "settings.h"
 #include "timeline.h"
+#include "video_encoder.h"
 #include "window.h"
 
 namespace {
 
 constexpr const char* Usage =
     "Usage: orbidane-capture [options]\n"
-    "Renders the Orbidane demo without a display, at a fixed frame step, into PNG files.\n"
+    "Renders the Orbidane demo without a display, at a fixed frame step, into PNG files or a\n"
+    "video with its soundtrack.\n"
     "Scenes before the first frame are stepped without drawing, so every frame looks as in a\n"
     "run at that steady frame rate. Run it from the folder that holds resources/.\n"
     "\n"
@@ -32,9 +39,15 @@ constexpr const char* Usage =
     "  --fps N         frames per second of the fixed step (default 60)\n"
     "  --quality Q     high or low (default high)\n"
     "  --out PATH      output file (--at) or folder (--from/--to)\n"
+    "  --video PATH    one video file instead of PNG files: .mp4 or .mkv (H.264 and AAC) or\n"
+    "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
+    "  --crf N         video quality, 0 (best) to 51 (default 18)\n"
+    "  --no-audio      a video without the soundtrack (no resources/m needed)\n"
     "  --help          this text\n";
 
 constexpr int MaxSide = 16384;
+constexpr double PresentationEnd = 500.0;  // nothing new is shown after it
+constexpr const char* MusicPath = "resources/m";
 
 struct Options {
     int width = 800;
@@ -45,6 +58,9 @@ struct Options {
     double from = 0.0;
     double to = 0.0;
     std::string out;
+    std::string video;
+    int crf = 18;
+    bool audio = true;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -88,6 +104,10 @@ Options parseOptions(int argc, char** argv)
             std::fputs(Usage, stdout);
             std::exit(0);
         }
+        if (option == "--no-audio") {
+            options.audio = false;
+            continue;
+        }
         if (i + 1 >= argc)
             fail(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument '" + option + "'");
         const char* value = argv[++i];
@@ -112,12 +132,35 @@ Options parseOptions(int argc, char** argv)
             options.lowQuality = std::strcmp(value, "low") == 0;
         } else if (option == "--out") {
             options.out = value;
+        } else if (option == "--video") {
+            options.video = value;
+        } else if (option == "--crf") {
+            const double crf = parseNumber("--crf", value);
+            if (crf != std::floor(crf) || crf < 0 || crf > 51)
+                fail("--crf must be a whole number from 0 to 51");
+            options.crf = static_cast<int>(crf);
         } else {
             fail("unknown option '" + option + "' (see --help)");
         }
     }
-    if (haveAt == (haveFrom || haveTo))
+    if (!options.video.empty()) {
+        if (haveAt)
+            fail("--video takes a range (--from A --to B), not --at");
+        if (!options.out.empty())
+            fail("--video names the output file; leave out --out");
+        if (!knownVideoExtension(options.video))
+            fail("--video needs a file name ending in .mp4, .mkv or .webm, not '" + options.video + "'");
+        if (options.width % 2 != 0 || options.height % 2 != 0)
+            fail("a video needs an even width and height (--size)");
+        if (!haveFrom && !haveTo) {
+            haveFrom = haveTo = true;
+            options.to = PresentationEnd;
+        }
+    } else if (!options.audio || options.crf != Options().crf) {
+        fail("--crf and --no-audio go with --video");
+    } else if (haveAt == (haveFrom || haveTo)) {
         fail("give either --at T or --from A --to B (see --help)");
+    }
     if (haveAt) {
         options.single = true;
         if (options.out.empty())
@@ -129,6 +172,8 @@ Options parseOptions(int argc, char** argv)
             fail("--from must not be after --to");
         if (options.out.empty())
             options.out = "frames";
+        if (options.from == options.to && !options.video.empty())
+            fail("--from and --to leave no frame for a video");
     }
     if (options.from < 0.0)
         fail("times start at 0");
@@ -191,6 +236,142 @@ void setUpRenderer(const Options& options)
         fail("the off-screen render target could not be created");
 }
 
+// Set by Ctrl-C: the video ends after the frame in hand, as a playable file.
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+void catchInterrupts()
+{
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    // A failed ffmpeg shows as a failed write and its exit status, not as a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+using Clock = std::chrono::steady_clock;
+
+void reportProgress(long done, long total, double t, Clock::time_point start)
+{
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double rate = seconds > 0.0 ? done / seconds : 0.0;
+    std::fprintf(stderr, "\rframe %ld of %ld (t = %.3f s), %.1f fps, %.0f s left ", done, total, t, rate,
+                 rate > 0.0 ? (total - done) / rate : 0.0);
+}
+
+// The frame at from + k / fps, rows bottom-up.
+std::vector<unsigned char> renderFrame(const Options& options, long k)
+{
+    renderTimeline(static_cast<float>(options.from + k / options.fps));
+    return readFrame(options.width, options.height);
+}
+
+// Fails before any rendering when the video file cannot be made there.
+void checkVideoOutput(const std::string& path)
+{
+    if (std::filesystem::is_directory(path))
+        fail("cannot write '" + path + "': it is a folder");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string where = folder.empty() ? "." : folder.string();
+    if (access(where.c_str(), W_OK) != 0)
+        fail("cannot write '" + path + "': " + std::strerror(errno));
+}
+
+// The sound of [from, from + seconds) as the live run plays it, in a temporary raw PCM file. The
+// clock starts with playback, so time t is sample floor(t * rate); past the track it is silence.
+std::string writeRangeAudio(double from, double seconds)
+{
+    if (access(MusicPath, R_OK) != 0)
+        fail(std::string("cannot read the music '") + MusicPath + "': " + std::strerror(errno) +
+             " (run from the folder that holds resources/, or add --no-audio)");
+    if (loadMusic(MusicPath) != musicOk)
+        fail(std::string("cannot decode the music '") + MusicPath + "'");
+    constexpr long long frameBytes = musicChannels * 2;
+    const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
+    const long long end = static_cast<long long>(std::floor((from + seconds) * musicSampleRate)) * frameBytes;
+    const long long fromTrack = std::max(0LL, std::min<long long>(end, musicTrack.length) - first);
+
+    std::string path = (std::filesystem::temp_directory_path() / "orbidane-capture-XXXXXX").string();
+    const int file = mkstemp(path.data());
+    if (file < 0)
+        fail("cannot create a temporary file for the sound: " + std::string(std::strerror(errno)));
+    // Extending the file fills the silence after the track with zeros.
+    const bool written = (fromTrack == 0 || write(file, musicTrack.pcm + first, fromTrack) == fromTrack) &&
+                         ftruncate(file, end - first) == 0;
+    const int error = errno;
+    close(file);
+    stopMusic();
+    if (!written) {
+        std::remove(path.c_str());
+        fail("cannot write the sound to '" + path + "': " + std::strerror(error));
+    }
+    return path;
+}
+
+std::filesystem::file_time_type writeTime(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
+int captureVideo(const Options& options, long frames)
+{
+    catchInterrupts();
+    VideoSettings settings{options.video, options.width, options.height, options.fps, options.crf, ""};
+    if (options.audio)
+        settings.audioPath = writeRangeAudio(options.from, frames / options.fps);
+    const auto removeAudio = [&settings] {
+        if (!settings.audioPath.empty())
+            std::remove(settings.audioPath.c_str());
+    };
+    if (interrupted) {
+        removeAudio();
+        std::fputs("orbidane-capture: interrupted before the first frame\n", stderr);
+        return 130;
+    }
+
+    // A file ffmpeg never opened is still the user's and stays.
+    const std::filesystem::file_time_type before = writeTime(options.video);
+    FfmpegProcess ffmpeg;
+    const int error = startFfmpeg(ffmpegArguments(settings), ffmpeg);
+    if (error != 0) {
+        removeAudio();
+        fail(error == ENOENT ? "ffmpeg not found: install the Debian package ffmpeg"
+                             : std::string("cannot start ffmpeg: ") + std::strerror(error));
+    }
+
+    const Clock::time_point start = Clock::now();
+    long done = 0;
+    bool fed = true;
+    for (; done < frames && !interrupted && fed; ++done) {
+        const std::vector<unsigned char> rgb = renderFrame(options, done);
+        fed = writeFrame(ffmpeg, rgb.data(), rgb.size());
+        reportProgress(done + 1, frames, options.from + done / options.fps, start);
+    }
+    std::fputc('\n', stderr);
+    const int status = finishFfmpeg(ffmpeg);
+    removeAudio();
+    if (status != 0 || !fed) {
+        const bool removed = writeTime(options.video) != before && std::remove(options.video.c_str()) == 0;
+        std::fprintf(stderr, "orbidane-capture: ffmpeg failed (exit status %d)%s\n", status,
+                     removed ? ("; removed the unfinished '" + options.video + "'").c_str() : "");
+        return 1;
+    }
+    if (interrupted) {
+        std::fprintf(stderr, "orbidane-capture: interrupted; '%s' holds the first %ld of %ld frames\n",
+                     options.video.c_str(), done, frames);
+        return 130;
+    }
+    std::fprintf(stderr, "%ld frames written to %s\n", frames, options.video.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -198,7 +379,9 @@ int main(int argc, char** argv)
     const Options options = parseOptions(argc, argv);
     // An unwritable destination fails before any rendering.
     std::FILE* singleFile = nullptr;
-    if (options.single) {
+    if (!options.video.empty()) {
+        checkVideoOutput(options.video);
+    } else if (options.single) {
         singleFile = openOutput(options.out);
     } else {
         std::error_code error;
@@ -220,16 +403,20 @@ int main(int argc, char** argv)
     if (!options.single)
         while (options.from + frames / options.fps < options.to)
             ++frames;
+    if (!options.video.empty()) {
+        const int code = captureVideo(options, frames);
+        destroyDemoWindow(demoWindow);
+        return code;
+    }
+    const Clock::time_point start = Clock::now();
     for (long k = 0; k < frames; ++k) {
-        const double t = options.from + k / options.fps;
-        renderTimeline(static_cast<float>(t));
-        const std::vector<unsigned char> rgb = readFrame(options.width, options.height);
+        const std::vector<unsigned char> rgb = renderFrame(options, k);
         char name[32];
         std::snprintf(name, sizeof name, "%06ld.png", k);
         const std::string path = options.single ? options.out : (std::filesystem::path(options.out) / name).string();
         writePng(options.single ? singleFile : openOutput(path), path, options.width, options.height, rgb);
         if (!options.single)
-            std::fprintf(stderr, "\rframe %ld of %ld (t = %.3f s)", k + 1, frames, t);
+            reportProgress(k + 1, frames, options.from + k / options.fps, start);
     }
     if (!options.single)
         std::fprintf(stderr, "\n%ld frames written to %s\n", frames, options.out.c_str());
