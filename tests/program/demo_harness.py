@@ -26,6 +26,12 @@ class XServer:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+        # Programs started next must find the server answering.
+        deadline = time.monotonic() + 10
+        while subprocess.run(["xwininfo", "-root"], env=self.env(), capture_output=True).returncode != 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"Xvfb on {self.display} does not answer")
+            time.sleep(0.1)
 
     def env(self):
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
