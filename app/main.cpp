@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* MusicPath = "resources/m";
 constexpr float EndOfPresentation = 600.0f;
 
 // The user ended the run (dialog Exit, Escape, close, end of presentation) or a failure did.
@@ -70,14 +69,14 @@ int main()
     if (!initScenes())
         return failAndTearDown("Problem initializing resources");
 
-    if (demoSettings.musicOn && !musicFileOpens(MusicPath)) {
+    if (demoSettings.musicOn && !musicFileOpens(musicPath)) {
         char message[128];
-        std::snprintf(message, sizeof message, "MP3 file could not be loaded: '%s'\n", MusicPath);
+        std::snprintf(message, sizeof message, "MP3 file could not be loaded: '%s'\n", musicPath);
         return failAndTearDown(message);
     }
 
     if (demoSettings.musicOn) {
-        loadMusic(MusicPath);
+        loadMusic(musicPath);
         startMusic();
     }
     // The clock starts right after playback: picture and sound share only this start.

@@ -12,6 +12,9 @@ constexpr int musicSampleRate = 44100;
 constexpr int musicChannels = 2;
 constexpr int musicBytesPerSecond = 176400;
 
+// The soundtrack, relative to the working directory.
+constexpr const char* musicPath = "resources/m";
+
 struct MusicTrack {
     platform::AudioOutput* output;  // from startMusic to stopMusic; null when no device could be opened
     int length;                     // PCM bytes: bytes per second × duration, truncated

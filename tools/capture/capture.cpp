@@ -46,8 +46,6 @@ constexpr const char* Usage =
     "  --help          this text\n";
 
 constexpr int MaxSide = 16384;
-constexpr double PresentationEnd = 500.0;  // nothing new is shown after it
-constexpr const char* MusicPath = "resources/m";
 
 struct Options {
     int width = 800;
@@ -154,7 +152,7 @@ Options parseOptions(int argc, char** argv)
             fail("a video needs an even width and height (--size)");
         if (!haveFrom && !haveTo) {
             haveFrom = haveTo = true;
-            options.to = PresentationEnd;
+            options.to = TimelineEnd;  // nothing new is shown after it
         }
     } else if (!options.audio || options.crf != Options().crf) {
         fail("--crf and --no-audio go with --video");
@@ -286,11 +284,11 @@ void checkVideoOutput(const std::string& path)
 // clock starts with playback, so time t is sample floor(t * rate); past the track it is silence.
 std::string writeRangeAudio(double from, double seconds)
 {
-    if (access(MusicPath, R_OK) != 0)
-        fail(std::string("cannot read the music '") + MusicPath + "': " + std::strerror(errno) +
+    if (access(musicPath, R_OK) != 0)
+        fail(std::string("cannot read the music '") + musicPath + "': " + std::strerror(errno) +
              " (run from the folder that holds resources/, or add --no-audio)");
-    if (loadMusic(MusicPath) != musicOk)
-        fail(std::string("cannot decode the music '") + MusicPath + "'");
+    if (loadMusic(musicPath) != musicOk)
+        fail(std::string("cannot decode the music '") + musicPath + "'");
     constexpr long long frameBytes = musicChannels * 2;
     const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
     const long long end = static_cast<long long>(std::floor((from + seconds) * musicSampleRate)) * frameBytes;

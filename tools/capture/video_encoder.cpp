@@ -1,5 +1,7 @@
 #include "video_encoder.h"
 
+#include "music.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +41,8 @@ std::vector<std::string> ffmpegArguments(const VideoSettings& settings)
         "-s", std::to_string(settings.width) + "x" + std::to_string(settings.height),
         "-r", numberText(settings.fps), "-i", "pipe:0"};
     if (!settings.audioPath.empty())
-        arguments.insert(arguments.end(), {"-f", "s16le", "-ar", "44100", "-ac", "2", "-i", settings.audioPath});
+        arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(musicSampleRate), "-ac",
+                                             std::to_string(musicChannels), "-i", settings.audioPath});
     // GL rows run bottom-up.
     arguments.insert(arguments.end(), {"-vf", "vflip", "-pix_fmt", "yuv420p", "-crf", std::to_string(settings.crf)});
     const bool webm = endsWith(settings.path, ".webm");
