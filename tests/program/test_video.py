@@ -106,6 +106,21 @@ class VideoTest(unittest.TestCase):
                 self.assertEqual((streams(info, "video")[0]["codec_name"], streams(info, "audio")[0]["codec_name"]),
                                  codecs)
 
+    def test_encoder_options_reach_ffmpeg_after_the_defaults(self):
+        out = self.path("baseline.mp4")
+        result = self.capture("--video", out, "--from", "1", "--to", "1.5", *SIZE,
+                              "--encoder-args", " -profile:v baseline  -c:a libopus ")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        info = probe(out)
+        self.assertEqual(streams(info, "video")[0]["profile"], "Constrained Baseline")
+        self.assertEqual(streams(info, "audio")[0]["codec_name"], "opus")  # overrides the default AAC
+
+        result = self.capture("--video", out, "--from", "1", "--to", "1.5", *SIZE,
+                              "--encoder-args", "-no-such-option 1")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no-such-option", result.stderr)  # ffmpeg's own reason
+        self.assertIn("ffmpeg failed", result.stderr)
+
     def test_music_is_needed_unless_no_audio(self):
         out = os.path.join(self.bare, "silent.mp4")
         result = self.capture("--video", out, "--from", "0", "--to", "0.5", *SIZE, cwd=self.bare)
@@ -126,6 +141,7 @@ class VideoTest(unittest.TestCase):
             (["--video", "out.mp4", "--crf", "60"], "--crf must be"),
             (["--video", "out.mp4", "--from", "3"], "--from and --to go together"),
             (["--at", "1", "--crf", "20"], "go with --video"),
+            (["--at", "1", "--encoder-args", "-tune film"], "go with --video"),
             (["--video", "/nonexistent-folder/out.mp4"], "cannot write"),
         ]
         for args, reason in cases:

@@ -43,6 +43,9 @@ constexpr const char* Usage =
     "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
     "  --crf N         video quality, 0 (best) to 51 (default 18)\n"
     "  --no-audio      a video without the soundtrack (no resources/m needed)\n"
+    "  --encoder-args \"OPTIONS\"\n"
+    "                  more ffmpeg output options, split at spaces and given after the tool's\n"
+    "                  own so that they win, e.g. \"-preset slow -tune animation\"\n"
     "  --help          this text\n";
 
 constexpr int MaxSide = 16384;
@@ -59,6 +62,7 @@ struct Options {
     std::string video;
     int crf = 18;
     bool audio = true;
+    std::string encoderOptions;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -132,6 +136,8 @@ Options parseOptions(int argc, char** argv)
             options.out = value;
         } else if (option == "--video") {
             options.video = value;
+        } else if (option == "--encoder-args") {
+            options.encoderOptions = value;
         } else if (option == "--crf") {
             const double crf = parseNumber("--crf", value);
             if (crf != std::floor(crf) || crf < 0 || crf > 51)
@@ -154,8 +160,8 @@ Options parseOptions(int argc, char** argv)
             haveFrom = haveTo = true;
             options.to = TimelineEnd;  // nothing new is shown after it
         }
-    } else if (!options.audio || options.crf != Options().crf) {
-        fail("--crf and --no-audio go with --video");
+    } else if (!options.audio || options.crf != Options().crf || !options.encoderOptions.empty()) {
+        fail("--crf, --encoder-args and --no-audio go with --video");
     } else if (haveAt == (haveFrom || haveTo)) {
         fail("give either --at T or --from A --to B (see --help)");
     }
@@ -280,9 +286,10 @@ void checkVideoOutput(const std::string& path)
         fail("cannot write '" + path + "': " + std::strerror(errno));
 }
 
-// The sound of [from, from + seconds) as the live run plays it, in a temporary raw PCM file. The
-// clock starts with playback, so time t is sample floor(t * rate); past the track it is silence.
-std::string writeRangeAudio(double from, double seconds)
+// The sound of [from, from + seconds) as the live run plays it. The clock starts with playback, so
+// time t is sample floor(t * rate); past the track it is silence. The track stays loaded until the
+// video is finished.
+AudioSource rangeAudio(double from, double seconds)
 {
     if (access(musicPath, R_OK) != 0)
         fail(std::string("cannot read the music '") + musicPath + "': " + std::strerror(errno) +
@@ -293,22 +300,11 @@ std::string writeRangeAudio(double from, double seconds)
     const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
     const long long end = static_cast<long long>(std::floor((from + seconds) * musicSampleRate)) * frameBytes;
     const long long fromTrack = std::max(0LL, std::min<long long>(end, musicTrack.length) - first);
-
-    std::string path = (std::filesystem::temp_directory_path() / "orbidane-capture-XXXXXX").string();
-    const int file = mkstemp(path.data());
-    if (file < 0)
-        fail("cannot create a temporary file for the sound: " + std::string(std::strerror(errno)));
-    // Extending the file fills the silence after the track with zeros.
-    const bool written = (fromTrack == 0 || write(file, musicTrack.pcm + first, fromTrack) == fromTrack) &&
-                         ftruncate(file, end - first) == 0;
-    const int error = errno;
-    close(file);
-    stopMusic();
-    if (!written) {
-        std::remove(path.c_str());
-        fail("cannot write the sound to '" + path + "': " + std::strerror(error));
-    }
-    return path;
+    AudioSource source;
+    source.pcm = fromTrack > 0 ? musicTrack.pcm + first : nullptr;
+    source.available = static_cast<size_t>(fromTrack);
+    source.total = static_cast<size_t>(end - first);
+    return source;
 }
 
 std::filesystem::file_time_type writeTime(const std::string& path)
@@ -321,15 +317,12 @@ std::filesystem::file_time_type writeTime(const std::string& path)
 int captureVideo(const Options& options, long frames)
 {
     catchInterrupts();
-    VideoSettings settings{options.video, options.width, options.height, options.fps, options.crf, ""};
+    const VideoSettings settings{options.video, options.width, options.height, options.fps,
+                                 options.crf,   options.audio, splitEncoderOptions(options.encoderOptions)};
+    AudioSource audio;
     if (options.audio)
-        settings.audioPath = writeRangeAudio(options.from, frames / options.fps);
-    const auto removeAudio = [&settings] {
-        if (!settings.audioPath.empty())
-            std::remove(settings.audioPath.c_str());
-    };
+        audio = rangeAudio(options.from, frames / options.fps);
     if (interrupted) {
-        removeAudio();
         std::fputs("orbidane-capture: interrupted before the first frame\n", stderr);
         return 130;
     }
@@ -337,9 +330,8 @@ int captureVideo(const Options& options, long frames)
     // A file ffmpeg never opened is still the user's and stays.
     const std::filesystem::file_time_type before = writeTime(options.video);
     FfmpegProcess ffmpeg;
-    const int error = startFfmpeg(ffmpegArguments(settings), ffmpeg);
+    const int error = startFfmpeg(ffmpegArguments(settings), options.audio ? &audio : nullptr, ffmpeg);
     if (error != 0) {
-        removeAudio();
         fail(error == ENOENT ? "ffmpeg not found: install the Debian package ffmpeg"
                              : std::string("cannot start ffmpeg: ") + std::strerror(error));
     }
@@ -354,7 +346,7 @@ int captureVideo(const Options& options, long frames)
     }
     std::fputc('\n', stderr);
     const int status = finishFfmpeg(ffmpeg);
-    removeAudio();
+    stopMusic();
     if (status != 0 || !fed) {
         const bool removed = writeTime(options.video) != before && std::remove(options.video.c_str()) == 0;
         std::fprintf(stderr, "orbidane-capture: ffmpeg failed (exit status %d)%s\n", status,
