@@ -3,6 +3,7 @@ import array
 import json
 import math
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -177,7 +178,7 @@ class VideoTest(unittest.TestCase):
         process = subprocess.Popen([CAPTURE, "--video", out, *SIZE], cwd=self.folder, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
         seen = b""
-        while b"frame 20 of 7500" not in seen:
+        while not any(int(done) >= 20 for done in re.findall(rb"frame (\d+) of 7500", seen)):
             chunk = process.stderr.read1(4096)
             self.assertTrue(chunk, seen[-300:])
             seen += chunk

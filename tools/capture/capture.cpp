@@ -260,13 +260,28 @@ void catchInterrupts()
 
 using Clock = std::chrono::steady_clock;
 
-void reportProgress(long done, long total, double t, Clock::time_point start)
-{
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double rate = seconds > 0.0 ? done / seconds : 0.0;
-    std::fprintf(stderr, "\rframe %ld of %ld (t = %.3f s), %.1f fps, %.0f s left ", done, total, t, rate,
-                 rate > 0.0 ? (total - done) / rate : 0.0);
-}
+// Progress on one line, a few times a second and at the last frame, so that a log stays small.
+class Progress {
+public:
+    explicit Progress(long total) : total_(total), start_(Clock::now()), shown_(start_) {}
+
+    void frameDone(long done, double t)
+    {
+        const Clock::time_point now = Clock::now();
+        if (done < total_ && now - shown_ < std::chrono::milliseconds(250))
+            return;
+        shown_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        const double rate = seconds > 0.0 ? done / seconds : 0.0;
+        std::fprintf(stderr, "\rframe %ld of %ld (t = %.3f s), %.1f fps, %.0f s left ", done, total_, t, rate,
+                     rate > 0.0 ? (total_ - done) / rate : 0.0);
+    }
+
+private:
+    long total_;
+    Clock::time_point start_;
+    Clock::time_point shown_;
+};
 
 // The frame at from + k / fps, rows bottom-up.
 std::vector<unsigned char> renderFrame(const Options& options, long k)
@@ -336,13 +351,13 @@ int captureVideo(const Options& options, long frames)
                              : std::string("cannot start ffmpeg: ") + std::strerror(error));
     }
 
-    const Clock::time_point start = Clock::now();
+    Progress progress(frames);
     long done = 0;
     bool fed = true;
     for (; done < frames && !interrupted && fed; ++done) {
         const std::vector<unsigned char> rgb = renderFrame(options, done);
         fed = writeFrame(ffmpeg, rgb.data(), rgb.size());
-        reportProgress(done + 1, frames, options.from + done / options.fps, start);
+        progress.frameDone(done + 1, options.from + done / options.fps);
     }
     std::fputc('\n', stderr);
     const int status = finishFfmpeg(ffmpeg);
@@ -398,7 +413,7 @@ int main(int argc, char** argv)
         destroyDemoWindow(demoWindow);
         return code;
     }
-    const Clock::time_point start = Clock::now();
+    Progress progress(frames);
     for (long k = 0; k < frames; ++k) {
         const std::vector<unsigned char> rgb = renderFrame(options, k);
         char name[32];
@@ -406,7 +421,7 @@ int main(int argc, char** argv)
         const std::string path = options.single ? options.out : (std::filesystem::path(options.out) / name).string();
         writePng(options.single ? singleFile : openOutput(path), path, options.width, options.height, rgb);
         if (!options.single)
-            reportProgress(k + 1, frames, options.from + k / options.fps, start);
+            progress.frameDone(k + 1, options.from + k / options.fps);
     }
     if (!options.single)
         std::fprintf(stderr, "\n%ld frames written to %s\n", frames, options.out.c_str());
