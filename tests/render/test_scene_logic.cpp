@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "scene1/scene1.h"
+#include "scene_test_support.h"
 #include "settings.h"
 #include "timeline.h"
 
@@ -39,14 +40,7 @@ namespace {
 void runScene1(float until, float fps, const std::function<void(float t)>& probe)
 {
     scene1::state = scene1::State{};
-    FrameClock clock;
-    for (int frame = 1;; ++frame) {
-        const float t = static_cast<float>(frame / static_cast<double>(fps));
-        if (t >= until)
-            break;
-        scene1::update(t, clock.advance(t));
-        probe(t);
-    }
+    runSteady(scene1::update, 0.0f, until, fps, probe);
 }
 
 // First time at which a condition on the state holds.
@@ -115,8 +109,7 @@ TEST(Scene1, StrictBoundsAndOneLongStep)
 
 TEST(Scene1, PacksEverySlot)
 {
-    demoSettings.width = 1024;
-    demoSettings.height = 576;
+    const PackingWindow window;
     scene1::state = scene1::State{};
     scene1::state.rayAmount = 0.25f;
     scene1::state.mosaicAmount = 0.5f;
@@ -139,9 +132,6 @@ TEST(Scene1, PacksEverySlot)
         1024, 576, 0, L,
         3, 3, 1.5f, 0.75f,
     };
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(scene1::state.fpar.values[i], fpar[i]) << "fpar index " << i;
-        EXPECT_EQ(scene1::state.screenPar.values[i], screenPar[i]) << "screenPar index " << i;
-    }
-    demoSettings = DemoSettings{};
+    expectBlock(scene1::state.fpar, fpar, "fpar");
+    expectBlock(scene1::state.screenPar, screenPar, "screenPar");
 }
