@@ -1,10 +1,13 @@
-// GTK 3 backend of the setup dialog: builds the window from the embedded template and turns its
-// signals into the dialog procedure's commands.
+// GTK 3 backend of the setup dialog and the error box. The dialog is built from the embedded
+// template and its signals become the dialog procedure's commands.
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "backend_linux.h"
 #include "platform.h"
 
 extern const char setupDialogTemplate[];
@@ -138,14 +141,64 @@ void drainEvents()
         gtk_main_iteration();
 }
 
+// How often a modal GTK loop looks for a quit request from a signal.
+constexpr guint QuitPollMilliseconds = 50;
+
+gboolean exitOnQuitRequest(gpointer controls)
+{
+    if (!quitRequested())
+        return G_SOURCE_CONTINUE;
+    static_cast<GtkDialogControls*>(controls)->command(IdExit, NotifyClicked);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean dismissOnQuitRequest(gpointer box)
+{
+    if (!quitRequested())
+        return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_REMOVE;
+}
+
+bool gtkReady()
+{
+    // GTK would otherwise switch the process locale, which changes number formatting and
+    // the way SDL stores window titles later on. It may be said only once, before the first try.
+    static const bool localeKept = (gtk_disable_setlocale(), true);
+    return localeKept && gtk_init_check(nullptr, nullptr);
+}
+
+// A modal box without owner: warning icon, the text, one OK button. Enter answers OK, Escape
+// and the close box answer the same; a quit request closes it too.
+bool showGtkMessageBox(const char* title, const char* text)
+{
+    if (!gtkReady())
+        return false;
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", text);
+    if (!box)
+        return false;
+    gtk_window_set_title(GTK_WINDOW(box), title);
+    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+    // GTK 3 no longer shows the message type's icon by itself.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box),
+                                 gtk_image_new_from_icon_name("dialog-warning", GTK_ICON_SIZE_DIALOG));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    g_timeout_add(QuitPollMilliseconds, dismissOnQuitRequest, box);
+    gtk_widget_show_all(box);
+    gtk_dialog_run(GTK_DIALOG(box));
+    g_source_remove_by_user_data(box);
+    gtk_widget_destroy(box);
+    drainEvents();
+    return true;
+}
+
 }  // namespace
 
 int runSetupDialog(DialogProc proc)
 {
-    // GTK would otherwise switch the process locale, which changes number formatting and
-    // the way SDL stores window titles later on.
-    gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr))
+    if (!gtkReady())
         return DialogUnavailable;
 
     GtkBuilder* builder = gtk_builder_new();
@@ -178,15 +231,28 @@ int runSetupDialog(DialogProc proc)
     if (defaultFocus && stops)
         gtk_widget_grab_focus(GTK_WIDGET(stops->data));
     g_list_free(stops);
+    g_timeout_add(QuitPollMilliseconds, exitOnQuitRequest, &controls);
 
     gtk_widget_show_all(window);
     gtk_main();
 
+    g_source_remove_by_user_data(&controls);
     gtk_widget_destroy(window);
     g_object_unref(builder);
+    // The template's tight style is for the setup dialog only, not for a later error box.
+    gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css));
     g_object_unref(css);
     drainEvents();
     return controls.result();
+}
+
+void showErrorMessage(const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::fprintf(stderr, "Error: %s%s", text, length && text[length - 1] == '\n' ? "" : "\n");
+    std::fflush(stderr);
+    if (!showGtkMessageBox("Error", text))
+        showSdlMessageBox("Error", text);
 }
 
 }  // namespace platform

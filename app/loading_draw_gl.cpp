@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_font.h"
 #include "platform.h"
 
 namespace {
@@ -55,16 +56,15 @@ CellFont openCellFont()
         font.face = nullptr;
         return font;
     }
-    const double unitsPerEm = font.face->units_per_EM;
     double ascentUnits = font.face->ascender;
     double cellUnits = font.face->ascender - font.face->descender;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(font.face, FT_SFNT_OS2))) {
         ascentUnits = os2->usWinAscent;
         cellUnits = os2->usWinAscent + os2->usWinDescent;
     }
-    const int pixelsPerEm = static_cast<int>(std::lround(CellHeight * unitsPerEm / cellUnits));
-    FT_Set_Pixel_Sizes(font.face, 0, pixelsPerEm);
-    font.ascent = static_cast<int>(std::ceil(ascentUnits * pixelsPerEm / unitsPerEm));
+    const CellMetrics metrics = cellMetrics(CellHeight, font.face->units_per_EM, ascentUnits, cellUnits);
+    FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(metrics.pixelsPerEm));
+    font.ascent = metrics.ascent;
     return font;
 }
 
@@ -73,6 +73,18 @@ const CellFont& cellFont()
     static const CellFont font = openCellFont();
     return font;
 }
+
+}  // namespace
+
+CellMetrics cellMetrics(int cellHeight, double unitsPerEm, double ascentUnits, double cellUnits)
+{
+    if (unitsPerEm <= 0 || ascentUnits <= 0 || cellUnits <= 0)
+        return {cellHeight * 9 / 10, cellHeight * 5 / 6};
+    const int pixelsPerEm = static_cast<int>(std::lround(cellHeight * unitsPerEm / cellUnits));
+    return {pixelsPerEm, static_cast<int>(std::ceil(ascentUnits * pixelsPerEm / unitsPerEm))};
+}
+
+namespace {
 
 struct Coverage {
     int width = 0;

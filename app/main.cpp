@@ -26,13 +26,21 @@ int failAndTearDown(const char* message)
     return ExitFailure;
 }
 
-bool musicFileOpens(const char* path)
+// A quit request (SIGINT, SIGTERM) during loading ends the run as Escape would.
+int endOnQuitRequest()
 {
-    std::FILE* file = std::fopen(path, "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    destroyDemoWindow(demoWindow);
+    platform::shutdown();
+    return ExitChosen;
+}
+
+void reportDialogUnavailable()
+{
+    std::fprintf(stderr,
+                 "The setup dialog cannot be shown (no display for it); running with %d x %d, %s, %s quality, "
+                 "music %s.\n",
+                 demoSettings.width, demoSettings.height, demoWindow.fullscreen ? "fullscreen" : "windowed",
+                 demoSettings.lowQuality ? "low" : "high", demoSettings.musicOn ? "on" : "off");
 }
 
 void runFrameLoop(uint32_t startTick)
@@ -60,16 +68,24 @@ void runFrameLoop(uint32_t startTick)
 
 int main()
 {
-    if (platform::runSetupDialog(setupDialogProc) == dialog_id::Exit)
+    // The diagnostics reach a log line by line, also when the program is killed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    platform::catchQuitSignals();
+
+    const int choice = platform::runSetupDialog(setupDialogProc);
+    if (choice == dialog_id::Exit)
         return ExitChosen;
+    if (choice == platform::DialogUnavailable)
+        reportDialogUnavailable();
 
     if (!createDemoWindow(demoWindow))
         return failAndTearDown("Problem initializing window");
+    followClientSize();
     drawLoadingScreen(0);
     if (!initScenes())
-        return failAndTearDown("Problem initializing resources");
+        return platform::quitRequested() ? endOnQuitRequest() : failAndTearDown("Problem initializing resources");
 
-    if (demoSettings.musicOn && !musicFileOpens(musicPath)) {
+    if (demoSettings.musicOn && !platform::fileOpens(musicPath)) {
         char message[128];
         std::snprintf(message, sizeof message, "MP3 file could not be loaded: '%s'\n", musicPath);
         return failAndTearDown(message);
@@ -77,6 +93,10 @@ int main()
 
     if (demoSettings.musicOn) {
         loadMusic(musicPath);
+        if (platform::quitRequested()) {
+            stopMusic();
+            return endOnQuitRequest();
+        }
         startMusic();
     }
     // The clock starts right after playback: picture and sound share only this start.

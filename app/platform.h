@@ -3,6 +3,7 @@
 // GTK 3 (setup dialog only) and FreeType (loading-screen text); nothing else includes their headers.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -96,8 +97,24 @@ void postQuitMessage();
 uint32_t milliseconds();
 void sleepMilliseconds(uint32_t ms);
 
-// Modal warning box captioned "Error"; the text also goes to standard error.
+// Modal warning box captioned "Error" with one OK button (Enter and Escape dismiss it); the
+// text also goes to standard error, which is all there is when no box can be shown.
 void showErrorMessage(const char* text);
+
+// ---- Quit requests from outside (SIGINT, SIGTERM) -------------------------------------------
+
+// Turns the termination signals into a quit request instead of ending the process; call once,
+// first thing. The request shows as quitRequested() and as one Quit message from peekMessage.
+void catchQuitSignals();
+bool quitRequested();
+
+// ---- Files ----------------------------------------------------------------------------------
+
+// The whole content of a regular file. Anything else (missing, a directory, a FIFO, unreadable)
+// reads as empty and returns false; nothing blocks.
+bool readWholeFile(const char* path, std::vector<unsigned char>& bytes);
+// True when the path can be opened for reading, without waiting (a FIFO with no writer opens).
+bool fileOpens(const char* path);
 
 struct Color {
     uint8_t r, g, b;

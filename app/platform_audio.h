@@ -1,4 +1,5 @@
-// Audio output of the platform layer: one device playing 16-bit PCM that is queued once.
+// Audio output of the platform layer: one device playing 16-bit PCM straight from the caller's
+// buffer, once, on its own.
 #pragma once
 #include <cstddef>
 
@@ -6,12 +7,13 @@ namespace platform {
 
 struct AudioOutput;
 
-// Opens an output for signed 16-bit little-endian interleaved PCM and starts it.
+// Opens an output for signed 16-bit little-endian interleaved PCM.
 // Returns nullptr when no device can be opened (the caller then runs silently).
 AudioOutput* openAudioOutput(int sampleRate, int channels);
-// Hands bytes to the device; playback starts at once and runs on its own.
-void queueAudio(AudioOutput* output, const void* bytes, size_t count);
-// Stops playback at once and drops whatever is still queued.
+// Starts playing the bytes from the first; the device reads them in place, so they must stay
+// valid until closeAudio. Past the end it plays silence.
+void playAudio(AudioOutput* output, const void* bytes, size_t count);
+// Stops playback at once: from now on the device plays silence.
 void resetAudio(AudioOutput* output);
 void closeAudio(AudioOutput* output);
 

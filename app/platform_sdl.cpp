@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <deque>
 
+#include "backend_linux.h"
 #include "platform.h"
 
 namespace platform {
@@ -23,6 +23,9 @@ SDL_DisplayMode fullscreenMode{};
 bool initVideo()
 {
     if (!videoReady) {
+        // SIGINT and SIGTERM stay ours (catchQuitSignals): SDL would turn them into a quit event
+        // that a loading step may drop.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
             return false;
@@ -49,7 +52,7 @@ Message toMessage(const SDL_Event& event)
 {
     Message message;
     switch (event.type) {
-    case SDL_QUIT:  // last window closed, or an interrupt from the terminal
+    case SDL_QUIT:  // the last window was closed
         message.type = MessageType::Close;
         break;
     case SDL_KEYDOWN:
@@ -244,6 +247,13 @@ void setWindowProc(WindowProc proc)
 
 bool peekMessage(Message& message)
 {
+    static bool signalDelivered = false;
+    if (quitRequested() && !signalDelivered) {
+        signalDelivered = true;
+        message = Message{};
+        message.type = MessageType::Quit;
+        return true;
+    }
     if (!postedMessages.empty()) {
         message = postedMessages.front();
         postedMessages.pop_front();
@@ -289,11 +299,12 @@ void sleepMilliseconds(uint32_t ms)
     SDL_Delay(ms);
 }
 
-void showErrorMessage(const char* text)
+bool showSdlMessageBox(const char* title, const char* text)
 {
-    const size_t length = std::strlen(text);
-    std::fprintf(stderr, "Error: %s%s", text, length && text[length - 1] == '\n' ? "" : "\n");
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Error", text, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, text, nullptr) == 0)
+        return true;
+    std::fprintf(stderr, "Cannot show a message box: %s\n", SDL_GetError());
+    return false;
 }
 
 void shutdown()

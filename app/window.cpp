@@ -76,3 +76,11 @@ void demoWindowProc(const platform::Message& message)
         break;
     }
 }
+
+void followClientSize()
+{
+    platform::Message size;
+    size.type = platform::MessageType::Size;
+    if (platform::clientSize(size.width, size.height))
+        demoWindowProc(size);
+}

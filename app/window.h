@@ -22,3 +22,6 @@ int createDemoWindow(DemoWindow& window);
 // Safe on a partly created window: releases only what exists, and restores the display.
 void destroyDemoWindow(DemoWindow& window);
 void demoWindowProc(const platform::Message& message);
+// Hands the window's real client size to the window procedure as a size message would. A window
+// manager may size the window differently from what was asked, while loading drops messages.
+void followClientSize();

@@ -3,15 +3,14 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "music.h"
+#include "platform.h"
 
 MusicTrack musicTrack{};
 
@@ -83,10 +82,11 @@ StreamFormat probeStream(const unsigned char* bytes, size_t count) {
     return format;
 }
 
-// Truncated like the product it is; a stream too long for an int length plays its first 3.4 hours.
+// Truncated like the product it is, and never longer than a run can play: a header that claims
+// hours must not cost gigabytes.
 int pcmLength(double duration) {
     const double bytes = musicBytesPerSecond * duration;
-    return bytes < INT_MAX ? static_cast<int>(bytes) : INT_MAX;
+    return bytes < musicMaxLength ? static_cast<int>(bytes) : musicMaxLength;
 }
 
 // libmpg123 resamples and upmixes by itself once the output format is pinned, so a mono or
@@ -149,11 +149,9 @@ MusicResult decodeMp3(const unsigned char* bytes, size_t count) {
 }
 
 MusicResult loadMusic(const char* path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) std::fprintf(stderr, "Music: cannot read '%s'; the demo runs without music.\n", path);
-    // Sized before reading: a short read leaves the rest zero, as a short read of the file would.
-    std::vector<unsigned char> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::vector<unsigned char> bytes;
+    // A directory, a FIFO or an unreadable file reads as empty and so plays as silence.
+    if (!platform::readWholeFile(path, bytes))
+        std::fprintf(stderr, "Music: cannot read '%s'; the demo runs without music.\n", path);
     return decodeMp3(bytes.data(), bytes.size());
 }

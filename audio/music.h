@@ -11,6 +11,8 @@ struct AudioOutput;
 constexpr int musicSampleRate = 44100;
 constexpr int musicChannels = 2;
 constexpr int musicBytesPerSecond = 176400;
+// The run ends after 600 s: no more PCM than that is ever played.
+constexpr int musicMaxLength = musicBytesPerSecond * 600;
 
 // The soundtrack, relative to the working directory.
 constexpr const char* musicPath = "resources/m";

@@ -1,4 +1,4 @@
-// Playback of the decoded track: the whole buffer is queued once and plays on its own.
+// Playback of the decoded track: the device plays the one buffer once, on its own.
 #include <cstdlib>
 
 #include "music.h"
@@ -8,7 +8,7 @@ void startMusic() {
     // Without a device the demo runs silently; nothing is reported.
     musicTrack.output = platform::openAudioOutput(musicSampleRate, musicChannels);
     if (musicTrack.output) {
-        platform::queueAudio(musicTrack.output, musicTrack.pcm, static_cast<size_t>(musicTrack.length));
+        platform::playAudio(musicTrack.output, musicTrack.pcm, static_cast<size_t>(musicTrack.length));
     }
 }
 

@@ -3,23 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform.h"
 #include "png_decoder.h"
 
 std::vector<unsigned char> readWholeFile(const char* path)
 {
+    // Anything but a readable regular file is an empty read: the decoder then says 48.
     std::vector<unsigned char> bytes;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return bytes;
-    const std::streamoff size = file.tellg();
-    if (size <= 0)
-        return bytes;
-    file.seekg(0);
-    bytes.resize(static_cast<size_t>(size));
-    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    platform::readWholeFile(path, bytes);
     return bytes;
 }
 
@@ -36,6 +28,8 @@ std::vector<unsigned char> flippedRows(const std::vector<unsigned char>& pixels,
 {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> flipped(pixels.size());
+    if (flipped.empty())  // a zero-width or zero-height picture has no rows to move
+        return flipped;
     for (uint32_t i = 0; i < height; ++i)
         std::memcpy(&flipped[i * rowBytes], &pixels[(height - 1 - i) * rowBytes], rowBytes);
     return flipped;

@@ -2,6 +2,7 @@
 
 #include "loading_screen.h"
 #include "platform.h"
+#include "window.h"
 
 const float sceneEnds[SceneCount] = {18.0f, 68.0f, 115.0f, 149.0f, 160.0f, 185.0f, 247.0f, 287.0f, TimelineEnd};
 RenderTarget sceneTarget;
@@ -20,11 +21,12 @@ int initialise(int playIndex)
 }
 
 // Takes at most one pending message and drops it unprocessed, so the system sees the program
-// answering during a long load.
+// answering during a long load. A quit request is never dropped: it waits for the frame loop.
 void discardOneMessage()
 {
     platform::Message scratch;
-    platform::peekMessage(scratch);
+    if (platform::peekMessage(scratch) && scratch.type == platform::MessageType::Quit)
+        platform::postQuitMessage();
 }
 
 template <typename Action>
@@ -54,12 +56,19 @@ int initScenes()
         return 0;
     for (int k = 0; k + 1 < SceneCount; ++k) {
         discardOneMessage();
+        // Loading stops at a quit request; the caller ends the run as for Escape.
+        if (platform::quitRequested())
+            return 0;
         drawLoadingScreen(k);
         if (!initialise(InitialisationOrder[k + 1]))
             return 0;
     }
     discardOneMessage();
+    if (platform::quitRequested())
+        return 0;
     drawLoadingScreen(8);
+    // The render target takes the size the window really has now.
+    followClientSize();
     sceneTarget.framebuffer = createFramebuffer();
     sceneTarget.colorTexture = createRenderTexture();
     return 1;

@@ -1,6 +1,7 @@
 // Decoding MP3 files made here from known signals into the track's one PCM buffer.
 #include <gtest/gtest.h>
 #include <mpg123.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,29 @@ TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing) {
     }
 }
 
+// The LAME/Info tag's frame count, big-endian after "Info"/"Xing" and its flags.
+void declareFrames(std::vector<unsigned char>& mp3, uint32_t frames) {
+    for (size_t i = 0; i + 12 <= mp3.size(); ++i) {
+        if (std::memcmp(&mp3[i], "Info", 4) == 0 || std::memcmp(&mp3[i], "Xing", 4) == 0) {
+            ASSERT_TRUE(mp3[i + 7] & 1) << "the tag has no frame count";
+            for (int b = 0; b < 4; ++b) mp3[i + 8 + b] = static_cast<unsigned char>(frames >> (24 - 8 * b));
+            return;
+        }
+    }
+    FAIL() << "no Info tag";
+}
+
+TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay) {
+    std::vector<unsigned char> mp3 = richMp3(44100);
+    declareFrames(mp3, 0x7FFFFFFF);
+    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    EXPECT_GT(musicTrack.duration, 600.0);
+    EXPECT_EQ(musicTrack.length, musicBytesPerSecond * 600);
+    // What the stream really holds still plays from the start.
+    const std::vector<unsigned char> pcm = trackBytes();
+    EXPECT_TRUE(std::any_of(pcm.begin(), pcm.begin() + musicBytesPerSecond, [](unsigned char b) { return b != 0; }));
+}
+
 TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne) {
     const std::vector<unsigned char> mp3 = richMp3(44100);
     const std::string path = testing::TempDir() + "orbidane_music_test.mp3";
@@ -224,10 +248,18 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne) {
     EXPECT_EQ(trackBytes(), fromBytes);
     std::remove(path.c_str());
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(loadMusic("no/such/music"), musicOk);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read 'no/such/music'"), std::string::npos);
-    EXPECT_EQ(musicTrack.length, 0);
+    // Whatever is not a readable file plays as silence, like an empty one, and never blocks.
+    const std::string fifo = testing::TempDir() + "orbidane_music_fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& unreadable : {std::string("no/such/music"), testing::TempDir(), fifo}) {
+        SCOPED_TRACE(unreadable);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadMusic(unreadable.c_str()), musicOk);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read '" + unreadable + "'"), std::string::npos);
+        EXPECT_EQ(musicTrack.length, 0);
+    }
+    std::remove(fifo.c_str());
     stopMusic();
 }
 

@@ -46,6 +46,7 @@ protected:
     void TearDown() override {
         stopMusic();
         std::remove(file.c_str());
+        unsetenv("SDL_DISKAUDIODELAY");  // one test's pace must not reach the next
     }
     const std::string file = testing::TempDir() + "orbidane_disk_audio_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
@@ -59,17 +60,20 @@ TEST_F(Playback, DeviceReceivesTheWholeBuffer) {
 
     startMusic();
     ASSERT_NE(musicTrack.output, nullptr);
-    // The device writes silence before the queued bytes and after them, so they sit somewhere in
-    // the file; it keeps writing until it is closed, hence the bounded wait.
+    // The device plays silence until it is started, the track, then silence until it is closed,
+    // hence the bounded wait.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (fileSize(file) < 4 * frames.size() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }
     stopMusic();
     const std::vector<unsigned char> written = readFile(file);
-    EXPECT_NE(std::search(written.begin(), written.end(),
-                          std::boyer_moore_horspool_searcher(frames.begin(), frames.end())),
-              written.end());
+    const auto start =
+        std::search(written.begin(), written.end(), std::boyer_moore_horspool_searcher(frames.begin(), frames.end()));
+    ASSERT_NE(start, written.end());
+    const auto silent = [](unsigned char b) { return b == 0; };
+    EXPECT_TRUE(std::all_of(written.begin(), start, silent));
+    EXPECT_TRUE(std::all_of(start + static_cast<std::ptrdiff_t>(frames.size()), written.end(), silent));
 }
 
 TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack) {

@@ -13,12 +13,17 @@ RESOURCES = os.environ["ORBIDANE_RESOURCES"]
 
 
 class XServer:
-    """A private Xvfb server (no window manager) with one screen of the given size."""
+    """A private Xvfb server (no window manager) with one screen of the given size.
+
+    Like a fresh desktop it has no X core fonts (only the built-in ones). -noreset keeps it from
+    resetting when its last client leaves: a program connecting at that moment would be refused.
+    """
 
     def __init__(self, width=1024, height=768):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset", "-fp", "built-ins"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -94,15 +99,26 @@ class XServer:
 
 
 class Demo:
-    """The demo running in a scratch folder whose resources/ holds the chosen asset files."""
+    """The demo running in a scratch folder whose resources/ holds the chosen asset files.
 
-    def __init__(self, server, without=(), env=None):
+    without: names left out; replace: names given as something else ("directory" or "fifo").
+    """
+
+    def __init__(self, server, without=(), replace=None, env=None):
         self.folder = tempfile.mkdtemp(prefix="orbidane-test-")
         resources = os.path.join(self.folder, "resources")
         os.mkdir(resources)
+        replace = replace or {}
         for name in os.listdir(RESOURCES) if os.path.isdir(RESOURCES) else []:
-            if name not in without:
-                os.symlink(os.path.join(RESOURCES, name), os.path.join(resources, name))
+            path = os.path.join(resources, name)
+            if name in without:
+                continue
+            if replace.get(name) == "directory":
+                os.mkdir(path)
+            elif replace.get(name) == "fifo":
+                os.mkfifo(path)
+            else:
+                os.symlink(os.path.join(RESOURCES, name), path)
         self.stdout = open(os.path.join(self.folder, "stdout.txt"), "w+")
         self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
         environment = server.env() if server else dict(os.environ)
@@ -119,8 +135,20 @@ class Demo:
             self.process.wait()
             raise AssertionError(f"the demo did not end within {timeout} s; stderr: {self.output()[1]!r}")
 
-    def interrupt(self):
-        self.process.send_signal(signal.SIGINT)
+    def interrupt(self, number=signal.SIGINT):
+        self.process.send_signal(number)
+
+    def wait_for_output(self, text, timeout=60.0):
+        """Waits until standard output holds the text (the program writes it line by line)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            # A file of its own: seeking the shared one would move the program's write position.
+            with open(self.stdout.name) as written:
+                if text in written.read():
+                    return
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError(f"no {text!r} on standard output; stderr: {self.output()[1]!r}")
+            time.sleep(0.05)
 
     def output(self):
         self.stdout.seek(0)

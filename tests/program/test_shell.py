@@ -146,14 +146,13 @@ class NoDisplayTest(unittest.TestCase):
         # No dialog can be shown: music stays off, so the missing music file is never looked at.
         demo = Demo(None, without={"m"}, env={"SDL_VIDEODRIVER": "offscreen", "DISPLAY": "", "SDL_AUDIODRIVER": "dummy"})
         try:
-            # Loading drops some pending messages, so interrupt until the frame loop answers.
-            time.sleep(3)  # the interrupt handler exists once the video system is up
-            deadline = time.monotonic() + 120
-            while demo.process.poll() is None and time.monotonic() < deadline:
-                demo.interrupt()
-                time.sleep(0.5)
-            self.assertEqual(demo.wait(), 0)
-            self.assertNotIn("MP3", demo.output()[1])
+            demo.wait_for_output("Reading image")
+            demo.interrupt()
+            self.assertEqual(demo.wait(30), 0)
+            errors = demo.output()[1]
+            self.assertIn("The setup dialog cannot be shown (no display for it); running with 800 x 450, windowed, "
+                          "high quality, music off.\n", errors)
+            self.assertNotIn("MP3", errors)
         finally:
             demo.cleanup()
 

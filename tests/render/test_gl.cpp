@@ -1,8 +1,10 @@
 // The GL layer, texture loader and two-pass draw on Mesa's software renderer.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,29 @@ void writeRgbaPng(const std::string& path, int width, int height, const std::vec
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+// A PNG that libpng would refuse to write: zero pixels wide, two rows of filter bytes only.
+void writeZeroWidthPng(const std::string& path)
+{
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&file](const char* type, const std::string& data) {
+        const unsigned char length[4] = {0, 0, 0, static_cast<unsigned char>(data.size())};
+        file.append(reinterpret_cast<const char*>(length), 4);
+        const std::string body = type + data;
+        file += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file += static_cast<char>((crc >> shift) & 0xff);
+    };
+    chunk("IHDR", std::string("\0\0\0\0\0\0\0\x02\x08\x06\0\0\0", 13));
+    unsigned char packed[64];
+    uLongf packedLength = sizeof packed;
+    const unsigned char rows[2] = {0, 0};
+    compress(packed, &packedLength, rows, sizeof rows);
+    chunk("IDAT", std::string(reinterpret_cast<const char*>(packed), packedLength));
+    chunk("IEND", "");
+    std::ofstream(path, std::ios::binary) << file;
 }
 
 std::vector<unsigned char> textureRows(GLuint texture, int width, int height)
@@ -159,6 +184,19 @@ TEST_F(GL, FlipFlagMirrorsTheRows)
     for (int y = 0; y < height; ++y)
         for (int i = 0; i < width * 4; ++i)
             EXPECT_EQ(mirrored[y * width * 4 + i], rgba[(height - 1 - y) * width * 4 + i]) << y << "," << i;
+}
+
+TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
+{
+    const std::string path = testing::TempDir() + "zero-width.png";
+    writeZeroWidthPng(path);
+    testing::internal::CaptureStdout();
+    for (unsigned char flip : {0, 1}) {
+        const GLuint texture = loadTexture(path.c_str(), 0, flip);
+        EXPECT_NE(texture, 0u);
+        glDeleteTextures(1, &texture);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading image " + path + "\nReading image " + path + "\n");
 }
 
 TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)

@@ -1,0 +1,89 @@
+"""The demo under real conditions: quit signals at any moment, a window manager that sizes the
+window its own way, and files that are not what they should be."""
+import os
+import signal
+import time
+import unittest
+
+from demo_harness import Demo
+from test_shell import DIALOG, TITLE_CLOCK, ShellTest
+
+# Loading takes seconds; a quit request must not wait for the end of it, let alone the run's.
+PROMPT = 15
+
+
+class SignalTest(ShellTest):
+    def start_without_music(self):
+        demo = self.start()
+        self.dialog_keys("space", "Return")
+        return demo
+
+    def test_quit_signals_end_the_run_cleanly_at_any_moment(self):
+        moments = {
+            "dialog": lambda demo: self.server.wait_for(DIALOG),
+            "loading": lambda demo: demo.wait_for_output("Reading image"),
+            "frame loop": lambda demo: self.wait_for_clock(self.server.wait_for("Orbidane")),
+        }
+        for moment, reach in moments.items():
+            for number in (signal.SIGINT, signal.SIGTERM):
+                with self.subTest(moment=moment, signal=number.name):
+                    demo = self.start() if moment == "dialog" else self.start_without_music()
+                    reach(demo)
+                    demo.interrupt(number)
+                    self.assertEqual(demo.wait(PROMPT), 0)
+                    self.assertNotIn("Error", demo.output()[1])
+
+    def wait_for_clock(self, window):
+        deadline = time.monotonic() + 60
+        while not TITLE_CLOCK.match(self.server.title(window)):
+            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
+            time.sleep(0.1)
+
+
+class ResizeDuringLoadingTest(ShellTest):
+    def test_the_size_the_window_manager_gives_during_loading_holds(self):
+        demo = self.start()
+        self.dialog_keys("space", "Return")
+        window = self.server.wait_for("Orbidane")
+        self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
+        self.assertEqual(self.server.title(window), "Orbidane", "loading was over before the resize")
+        deadline = time.monotonic() + 60
+        while not TITLE_CLOCK.match(self.server.title(window)):
+            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
+            time.sleep(0.1)
+        self.assertEqual(TITLE_CLOCK.match(self.server.title(window)).groups(), ("640", "360"))
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+
+class BadFilesTest(ShellTest):
+    def run_to_the_clock(self, demo, boxes):
+        for _ in range(boxes):
+            self.dismiss_error()
+        window = self.server.wait_for("Orbidane")
+        deadline = time.monotonic() + 60
+        while not TITLE_CLOCK.match(self.server.title(window)):
+            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
+            time.sleep(0.1)
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+    def test_a_picture_that_is_no_file_is_reported_and_the_run_goes_on(self):
+        for kind in ("directory", "fifo"):
+            with self.subTest(kind):
+                demo = self.start(replace={"2a": kind})
+                self.dialog_keys("space", "Return")
+                self.run_to_the_clock(demo, boxes=1)
+                self.assertIn("Reading image resources/2a\nPNG image decoder error: '48'\n", demo.output()[0])
+
+    def test_music_that_is_no_file_plays_as_silence(self):
+        demo = self.start(replace={"m": "directory"}, env={"SDL_AUDIODRIVER": "disk",
+                                                           "SDL_DISKAUDIOFILE": "played.raw"})
+        self.dialog_keys("Return")
+        self.run_to_the_clock(demo, boxes=0)
+        self.assertIn("Music: cannot read 'resources/m'", demo.output()[1])
+        self.assertNotIn("Error", demo.output()[1])
+
+
+if __name__ == "__main__":
+    unittest.main()
