@@ -18,10 +18,8 @@ namespace {
 // Every control gets exactly its template size, whatever the desktop theme says.
 constexpr const char* DialogCss = "* { font: 8pt \"Liberation Sans\"; padding: 0; margin: 0; min-height: 0; }";
 
-constexpr int NotifyClicked = 0;
-constexpr int NotifySelectionChange = 1;
-constexpr int IdStart = 1;
-constexpr int IdExit = 2;
+constexpr int IdStart = dialog_id::Start;
+constexpr int IdExit = dialog_id::Exit;
 
 class GtkDialogControls final : public DialogControls {
 public:

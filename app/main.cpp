@@ -78,7 +78,7 @@ int main()
     if (choice == platform::DialogUnavailable)
         reportDialogUnavailable();
 
-    if (!createDemoWindow(demoWindow))
+    if (!createDemoWindow(demoWindow, demoSettings))
         return failAndTearDown("Problem initializing window");
     followClientSize();
     drawLoadingScreen(0);

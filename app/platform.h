@@ -11,6 +11,20 @@ namespace platform {
 
 enum class DialogMessage { InitDialog, Command };
 
+// The template's control ids, shared by the dialog backend and the dialog procedure.
+namespace dialog_id {
+constexpr int Start = 1;
+constexpr int Exit = 2;
+constexpr int MusicOn = 40000;
+constexpr int Fullscreen = 40001;
+constexpr int WindowSize = 40002;
+constexpr int LowQuality = 40003;
+}  // namespace dialog_id
+
+// Notification codes of the Command message.
+constexpr int NotifyClicked = 0;
+constexpr int NotifySelectionChange = 1;
+
 // The controls of the running dialog, addressed by their template ids.
 class DialogControls {
 public:
@@ -40,13 +54,16 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-// Records the class name under which the window is shown (the window-manager class).
-bool registerWindowClass(const char* className);
-void unregisterWindowClass(const char* className);
+// Makes the window system ready for the demo window, shown under the given class name (the
+// window-manager class); false when there is no window system to use.
+bool openWindowSystem(const char* className);
+void closeWindowSystem(const char* className);
 
-// Switches the display to exactly width x height; false when the display has no such mode.
-bool changeDisplayMode(int width, int height);
-void restoreDisplayMode();
+// Puts the display into exactly width x height for the fullscreen window (at once, or when the
+// window appears, as the platform does it); false when the display has no such mode.
+bool enterFullscreenMode(int width, int height);
+// Gives the desktop its own mode back (at once, or as the fullscreen window goes).
+void leaveFullscreenMode();
 // Cursor show counter: each call moves it by one; the cursor is visible while it is >= 0.
 int showCursor(bool show);
 

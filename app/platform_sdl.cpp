@@ -88,16 +88,16 @@ Message toMessage(const SDL_Event& event)
 
 }  // namespace
 
-bool registerWindowClass(const char* className)
+bool openWindowSystem(const char* className)
 {
     // The X11 window class; a value the user set in the environment wins.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
     return initVideo();
 }
 
-void unregisterWindowClass(const char*) {}
+void closeWindowSystem(const char*) {}
 
-bool changeDisplayMode(int width, int height)
+bool enterFullscreenMode(int width, int height)
 {
     if (!initVideo())
         return false;
@@ -114,7 +114,7 @@ bool changeDisplayMode(int width, int height)
     return false;
 }
 
-void restoreDisplayMode()
+void leaveFullscreenMode()
 {
     // The desktop mode comes back when the fullscreen window goes.
     displayModeChanged = false;

@@ -2,18 +2,9 @@
 #pragma once
 #include "platform.h"
 
-namespace dialog_id {
-constexpr int Start = 1;
-constexpr int Exit = 2;
-constexpr int MusicOn = 40000;
-constexpr int Fullscreen = 40001;
-constexpr int WindowSize = 40002;
-constexpr int LowQuality = 40003;
-}  // namespace dialog_id
-
-// Notification codes of the Command message.
-constexpr int NotifyClicked = 0;
-constexpr int NotifySelectionChange = 1;
+using platform::NotifyClicked;
+using platform::NotifySelectionChange;
+namespace dialog_id = platform::dialog_id;
 
 struct WindowSizeEntry {
     const char* text;

@@ -13,19 +13,19 @@ WindowPlacement centredPlacement(int screenWidth, int screenHeight, platform::Re
             outer.right - outer.left, outer.bottom - outer.top};
 }
 
-int createDemoWindow(DemoWindow& window)
+int createDemoWindow(DemoWindow& window, const DemoSettings& settings)
 {
     platform::setWindowProc(demoWindowProc);
-    if (!platform::registerWindowClass(window.className))
+    if (!platform::openWindowSystem(window.className))
         return 0;
     const bool fullscreen = window.fullscreen != 0;
     if (fullscreen) {
-        if (!platform::changeDisplayMode(demoSettings.width, demoSettings.height))
+        if (!platform::enterFullscreenMode(settings.width, settings.height))
             return 0;
         while (platform::showCursor(false) >= 0) {
         }
     }
-    platform::Rect outer = platform::adjustWindowRect({0, 0, demoSettings.width, demoSettings.height}, fullscreen);
+    platform::Rect outer = platform::adjustWindowRect({0, 0, settings.width, settings.height}, fullscreen);
     int screenWidth = 0;
     int screenHeight = 0;
     platform::screenSize(screenWidth, screenHeight);
@@ -43,9 +43,9 @@ void destroyDemoWindow(DemoWindow& window)
         platform::deleteGLContext();
     if (platform::hasWindow())
         platform::destroyWindow();
-    platform::unregisterWindowClass(window.className);
+    platform::closeWindowSystem(window.className);
     if (window.fullscreen) {
-        platform::restoreDisplayMode();
+        platform::leaveFullscreenMode();
         while (platform::showCursor(true) < 0) {
         }
     }

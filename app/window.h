@@ -1,6 +1,7 @@
 // The presentation window with its GL context, and its message handler.
 #pragma once
 #include "platform.h"
+#include "settings.h"
 
 struct DemoWindow {
     int fullscreen = 0;  // written by the setup dialog
@@ -17,8 +18,9 @@ struct WindowPlacement {
 // position, rounded down.
 WindowPlacement centredPlacement(int screenWidth, int screenHeight, platform::Rect outer);
 
-// 1 when the window, its GL context and the context being current all exist, else 0.
-int createDemoWindow(DemoWindow& window);
+// Opens the window of the settings' size (fullscreen as the window record says) with a current
+// GL context: 1 when all of that exists, else 0.
+int createDemoWindow(DemoWindow& window, const DemoSettings& settings);
 // Safe on a partly created window: releases only what exists, and restores the display.
 void destroyDemoWindow(DemoWindow& window);
 void demoWindowProc(const platform::Message& message);

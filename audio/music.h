@@ -10,7 +10,8 @@ struct AudioOutput;
 // The one PCM format of the track, from decoding to the output device.
 constexpr int musicSampleRate = 44100;
 constexpr int musicChannels = 2;
-constexpr int musicBytesPerSecond = 176400;
+constexpr int musicBytesPerSampleFrame = musicChannels * 2;  // 16-bit samples
+constexpr int musicBytesPerSecond = musicSampleRate * musicBytesPerSampleFrame;
 // The run ends after 600 s: no more PCM than that is ever played.
 constexpr int musicMaxLength = musicBytesPerSecond * 600;
 

@@ -10,5 +10,5 @@ inline bool openOffscreenGL(int width, int height)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     demoSettings.width = width;
     demoSettings.height = height;
-    return createDemoWindow(demoWindow) == 1;
+    return createDemoWindow(demoWindow, demoSettings) == 1;
 }

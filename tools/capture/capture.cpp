@@ -227,7 +227,7 @@ void setUpRenderer(const Options& options)
     demoSettings.width = options.width;
     demoSettings.height = options.height;
     demoSettings.lowQuality = options.lowQuality;
-    if (!createDemoWindow(demoWindow))
+    if (!createDemoWindow(demoWindow, demoSettings))
         fail("cannot create an OpenGL context of that size");
     GLint maxSize[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxSize);
