@@ -28,8 +28,8 @@ TEST(Soundtrack, SectionsBeginAtTheSceneChanges) {
         EXPECT_TRUE(found) << "no section starts at " << sceneChange << " s";
     }
     EXPECT_LE(piece.sections.back().end, piece.length);
-    EXPECT_GE(piece.length, 300.0);
-    EXPECT_LE(piece.length, 330.0);
+    EXPECT_GE(piece.length, 480.0);
+    EXPECT_LE(piece.length, 500.0);
 }
 
 // One section of two 2-second bars starting at 10 s: a sixteenth is 0.125 s.
@@ -115,7 +115,7 @@ TEST(Soundtrack, PcmHashIsStable) {
     const uint64_t head = pcmHash(pcm.data(), beforeClosing);
     EXPECT_EQ(head, 0xff013769b717cb4eull) << "PCM hash up to 287 s now " << std::hex << head;
     const uint64_t hash = pcmHash(pcm.data(), pcm.size());
-    EXPECT_EQ(hash, 0x2e194e6f43453f99ull) << "PCM hash now " << std::hex << hash;
+    EXPECT_EQ(hash, 0x11c58b8367e705f1ull) << "PCM hash now " << std::hex << hash;
 }
 
 }  // namespace
