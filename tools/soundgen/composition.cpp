@@ -234,13 +234,15 @@ Composition build() {
     // 287-488.6: closing screen, to the end of the pictures. One last impact, then the chords
     // and bells thin out (the first 12 bars); pads and bells drift, slow arpeggios and the
     // tunnel's motif on the bell bloom over a soft heartbeat, and everything fades from 445 s.
+    // The notes at 287 s keep their old shape: the limiter looks 5 ms ahead, so they also
+    // shape the last frames before the closing screen.
     c.sections.push_back({"closing", 287.0, 488.6, 112, 2,
-        {Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7, Am9, Am9,                      // bars 0-16: settling
-         Fmaj7, Cmaj7, G6, Am9, Dm9, Am7, Bbmaj7, Esus4, Fmaj7, Cmaj7, Em7, Am9,  // 16-40: drift
-         Am9, Em7, Fmaj7, Cmaj7, Dm9, Am9, G6, Esus4,                      // 40-56: bloom
-         Cmaj7, G6, Am9, Fmaj7, Dm9, Am9, Fmaj7, G6,                        // 56-72: the motif
-         Cmaj7, G6, Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7,                     // 72-88: the motif, fuller
-         Dm9, Am9, Fmaj7, Em7, Fmaj7, Cmaj7, Dm9, Esus4, Fmaj7, Am9, Am9, Am9},  // 88-112: farewell
+        {Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7, Am9, Am9,                                  // bars 0-16: settling
+         Fmaj7, Cmaj7, G6, Am9, Dm9, Am7, Bbmaj7, Esus4, Fmaj7, Cmaj7, Em7, Am9,      // 16-40: drift
+         Am9, Em7, Fmaj7, Cmaj7, Dm9, Am9, G6, Esus4,                                  // 40-56: bloom
+         Cmaj7, G6, Am9, Fmaj7, Dm9, Am9, Fmaj7, G6,                                   // 56-72: the motif
+         Cmaj7, G6, Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7,                                 // 72-88: the motif, fuller
+         Dm9, Am9, Fmaj7, Em7, Fmaj7, Cmaj7, Dm9, Esus4, Fmaj7, Am9, Am9, Am9},        // 88-112: farewell
         {layer(T::Pad, 0, 12, kHold, 0, -10, 0.55f, 0.35f),
          layer(T::Bell, 0, 12, kBellSlow, -6, -14, 0.4f, 0.3f, 1),
          layer(T::Arp, 0, 8, kArpEighths, -6, -16, 0.4f, 0.25f, 1),
