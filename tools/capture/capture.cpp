@@ -32,8 +32,9 @@ constexpr const char* Usage =
     "Renders the Orbidane demo without a display, at a fixed frame step, into PNG files or a\n"
     "video with its soundtrack.\n"
     "Scenes before the first frame are stepped without drawing, so every frame looks as in a\n"
-    "run at that steady frame rate. Run it from the folder that holds resources/. Ctrl-C or\n"
-    "SIGTERM stops it after the frame in hand, leaving only whole files.\n"
+    "run at that steady frame rate; only the scenes drawn are loaded. Run it from the folder\n"
+    "that holds resources/. Ctrl-C or SIGTERM stops it after the frame in hand, leaving only\n"
+    "whole files.\n"
     "\n"
     "  --at T          one frame at demo time T seconds (default output: frame.png)\n"
     "  --from A --to B every frame with A <= t < B (default output folder: frames/,\n"
@@ -264,7 +265,7 @@ void setUpRenderer(const Options& options)
     if (options.width > maxSize[0] || options.height > maxSize[1])
         fail("--size is larger than the renderer allows (" + std::to_string(maxSize[0]) + "x" +
              std::to_string(maxSize[1]) + ")");
-    if (!initScenes())
+    if (!initTimelineTarget())
         fail("Problem initializing resources");
     if (!sceneTarget.colorTexture)
         fail("the off-screen render target could not be created");
@@ -273,6 +274,15 @@ void setUpRenderer(const Options& options)
 float frameTime(const Options& options, long k)
 {
     return static_cast<float>(options.from + k / options.fps);
+}
+
+// The scenes the frames draw and no others, in play order, before the first frame: a failure
+// comes before any output.
+void initFrameScenes(const Options& options, long frames)
+{
+    for (long k = 0; k < frames; ++k)
+        if (!initSceneAt(frameTime(options, k)))
+            fail("Problem initializing resources");
 }
 
 using Clock = std::chrono::steady_clock;
@@ -485,6 +495,7 @@ int main(int argc, char** argv)
     setUpRenderer(options);
 
     // The same grid of times as a steady run: j / fps up to the first frame, then frames on.
+    // Stepping needs no GL, so the scenes passed on the way are never loaded.
     const long firstStep = static_cast<long>(std::ceil(options.from * options.fps));
     for (long j = 1; j < firstStep; ++j)
         stepTimeline(static_cast<float>(j / options.fps));
@@ -493,6 +504,7 @@ int main(int argc, char** argv)
     if (!options.single)
         while (options.from + frames / options.fps < options.to)
             ++frames;
+    initFrameScenes(options, frames);
     const int code = options.video.empty() ? captureFrames(options, frames) : captureVideo(options, frames);
     destroyDemoWindow(demoWindow);
     return code;
