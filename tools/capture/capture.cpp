@@ -459,6 +459,8 @@ int captureVideo(const Options& options, long frames)
     const Clock::time_point start = Clock::now();
     const RenderTimes times = renderFrames(options, frames, queue, true);
     queue.finish(stopSignal != 0);
+    // ffmpeg's own finishing is left out: it is the same for any number of frames.
+    const double seconds = secondsSince(start);
     std::fputc('\n', stderr);
     const int status = finishFfmpeg(ffmpeg);
     stopMusic();
@@ -474,7 +476,7 @@ int captureVideo(const Options& options, long frames)
                      options.video.c_str(), done, frames);
         return stoppedExitCode();
     }
-    printSummary(frames, options.video, secondsSince(start), times);
+    printSummary(frames, options.video, seconds, times);
     return 0;
 }
 
