@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int FastPngLevels = 3;
+
 // No C++ object lives across the setjmp, so libpng's longjmp on an error skips no destructor.
 bool encodePng(std::FILE* file, const unsigned char* rgb, int width, int height, int level)
 {
@@ -21,6 +23,10 @@ bool encodePng(std::FILE* file, const unsigned char* rgb, int width, int height,
     }
     png_init_io(png, file);
     png_set_compression_level(png, level);
+    // At the fast levels the Sub filter alone costs a third less time than libpng's trial of all
+    // five per row, for files a few per cent larger; higher levels are asked for size, so keep it.
+    if (level <= FastPngLevels)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
