@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "frame_queue.h"
+#include "loading_screen.h"
 #include "music.h"
 #include "png_file.h"
 #include "settings.h"
@@ -269,6 +270,9 @@ void setUpRenderer(const Options& options)
         fail("Problem initializing resources");
     if (!sceneTarget.colorTexture)
         fail("the off-screen render target could not be created");
+    // From 500 s on nothing is drawn and a frame shows what the buffer holds: as in the demo, the
+    // finished loading screen.
+    drawLoadingScreen(8);
 }
 
 float frameTime(const Options& options, long k)
