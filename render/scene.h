@@ -23,10 +23,13 @@ struct ScenePrograms {
     GLuint scene = 0;
 };
 
-struct TextureFile {
+// One row of a scene's texture table: the file and how it loads, and where the draw binds it.
+struct SceneTexture {
     const char* path;
     unsigned char mipmap;
     unsigned char flip;
+    const char* sampler;
+    int unit;
 };
 
 struct TextureBinding {
@@ -40,7 +43,7 @@ struct TextureBinding {
 struct SceneDefinition {
     ProgramSources highQuality;
     ProgramSources lowQuality;
-    const TextureFile* textures;
+    const SceneTexture* textures;
     int textureCount;
     ScenePrograms* programs;
     GLuint* textureHandles;  // textureCount handles, 0 where a load failed
@@ -63,6 +66,10 @@ void renderScene(const SceneDefinition& scene, float t, float dt);
 void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox);
+// The same for a scene: its programs, and the rows of its texture table that each pass binds, in
+// the order given.
+void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+                     const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
 // Window width and height as the blocks carry them in slot 3.
 void setWindowSize(UniformBlock& block);

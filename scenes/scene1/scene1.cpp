@@ -1,6 +1,7 @@
 #include "scene1.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene1PostFragment[];
 extern const char scene1SceneFragment[];
@@ -12,12 +13,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/2a", 0, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/2a", 0, 1, "logo", 1}};
+enum { Logo };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"logo", 1, textureHandles[0]}}, state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Logo}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ const SceneDefinition definition = {
     {scene1PostFragment, scene1SceneFragment},
     {scene1PostFragment, scene1SceneFragment},  // one source set for both qualities
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

@@ -1,6 +1,7 @@
 #include "scene2.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene2PostFragmentHigh[];
 extern const char scene2PostFragmentLow[];
@@ -14,12 +15,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/n1", 1, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/n1", 1, 1, "texture0", 1}};
+enum { Noise };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar, {}, 0.7f);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, 0.7f);
 }
 
 // A sine of a single-precision argument, taken in double precision and stored as a float.
@@ -118,7 +120,7 @@ const SceneDefinition definition = {
     {scene2PostFragmentHigh, scene2SceneFragmentHigh},
     {scene2PostFragmentLow, scene2SceneFragmentLow},
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

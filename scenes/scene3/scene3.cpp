@@ -1,5 +1,7 @@
 #include "scene3.h"
 
+#include <iterator>
+
 extern const char scene3PostFragmentHigh[];
 extern const char scene3PostFragmentLow[];
 extern const char scene3SceneFragmentHigh[];
@@ -12,15 +14,18 @@ State state;
 namespace {
 
 ScenePrograms programs;
-// Load order; the draw binds them by sampler.
-const TextureFile textures[] = {{"resources/1a", 1, 1}, {"resources/1b", 0, 1}, {"resources/1c", 1, 1}};
-GLuint textureHandles[3];
+// In load order; the draw binds them in unit order.
+const SceneTexture textures[] = {
+    {"resources/1a", 1, 1, "image", 2},
+    {"resources/1b", 0, 1, "logo", 0},
+    {"resources/1c", 1, 1, "imagebk", 1},
+};
+enum { Image, Logo, ImageBackground };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar,
-                    {{"logo", 0, textureHandles[1]}, {"imagebk", 1, textureHandles[2]}, {"image", 2, textureHandles[0]}},
-                    state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -82,7 +87,7 @@ const SceneDefinition definition = {
     {scene3PostFragmentHigh, scene3SceneFragmentHigh},
     {scene3PostFragmentLow, scene3SceneFragmentLow},
     textures,
-    3,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

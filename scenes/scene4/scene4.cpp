@@ -1,5 +1,7 @@
 #include "scene4.h"
 
+#include <iterator>
+
 extern const char scene4PostFragmentHigh[];
 extern const char scene4PostFragmentLow[];
 extern const char scene4SceneFragmentHigh[];
@@ -12,14 +14,16 @@ State state;
 namespace {
 
 ScenePrograms programs;
-// Load order; the draw binds them by sampler.
-const TextureFile textures[] = {{"resources/n2", 1, 1}, {"resources/36", 1, 1}};
-GLuint textureHandles[2];
+const SceneTexture textures[] = {
+    {"resources/n2", 1, 1, "texture0", 1},
+    {"resources/36", 1, 1, "image", 0},
+};
+enum { Noise, Image };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}, {"image", 0, textureHandles[1]}},
-                    state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ const SceneDefinition definition = {
     {scene4PostFragmentHigh, scene4SceneFragmentHigh},
     {scene4PostFragmentLow, scene4SceneFragmentLow},
     textures,
-    2,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

@@ -1,5 +1,7 @@
 #include "scene5.h"
 
+#include <iterator>
+
 extern const char scene5PostFragment[];
 extern const char scene5SceneFragment[];
 
@@ -10,16 +12,17 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/5a", 1, 1}, {"resources/5b", 1, 1}, {"resources/29", 1, 1}};
-GLuint textureHandles[3];
+const SceneTexture textures[] = {
+    {"resources/5a", 1, 1, "convexa", 1},
+    {"resources/5b", 1, 1, "year", 2},
+    {"resources/29", 1, 1, "image", 0},
+};
+enum { EventLogo, Year, Image };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar,
-                    {{"convexa", 1, textureHandles[0]},
-                     {"year", 2, textureHandles[1]},
-                     {"image", 0, textureHandles[2]}},
-                    state.screenPar, {}, Letterbox);
+    drawScenePasses(definition, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ const SceneDefinition definition = {
     {scene5PostFragment, scene5SceneFragment},
     {scene5PostFragment, scene5SceneFragment},  // one source set for both qualities
     textures,
-    3,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

@@ -1,5 +1,7 @@
 #include "scene6.h"
 
+#include <iterator>
+
 extern const char scene6PostFragmentHigh[];
 extern const char scene6PostFragmentLow[];
 extern const char scene6SceneFragmentHigh[];
@@ -12,12 +14,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/n1", 1, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/n1", 1, 1, "texture0", 1}};
+enum { Noise };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar, {}, Letterbox);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ const SceneDefinition definition = {
     {scene6PostFragmentHigh, scene6SceneFragmentHigh},
     {scene6PostFragmentLow, scene6SceneFragmentLow},
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

@@ -1,6 +1,7 @@
 #include "scene7.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene7PostFragmentHigh[];
 extern const char scene7PostFragmentLow[];
@@ -14,17 +15,19 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {
-    {"resources/n1", 1, 1}, {"resources/7a", 1, 1}, {"resources/7b", 1, 1}, {"resources/7c", 1, 1}};
-GLuint textureHandles[4];
+// The noise is the scene pass's; the three greetings are the post pass's.
+const SceneTexture textures[] = {
+    {"resources/n1", 1, 1, "texture0", 1},
+    {"resources/7a", 1, 1, "merovane", 0},
+    {"resources/7b", 1, 1, "talquin", 1},
+    {"resources/7c", 1, 1, "sorbel", 2},
+};
+enum { Noise, Merovane, Talquin, Sorbel };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar,
-                    {{"merovane", 0, textureHandles[1]},
-                     {"talquin", 1, textureHandles[2]},
-                     {"sorbel", 2, textureHandles[3]}},
-                    Letterbox);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
 }
 
 void fillFpar(State& s, float L)
@@ -133,7 +136,7 @@ const SceneDefinition definition = {
     {scene7PostFragmentHigh, scene7SceneFragmentHigh},
     {scene7PostFragmentLow, scene7SceneFragmentLow},
     textures,
-    4,
+    std::size(textures),
     &programs,
     textureHandles,
     update,

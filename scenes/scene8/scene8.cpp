@@ -1,6 +1,7 @@
 #include "scene8.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene8PostFragmentHigh[];
 extern const char scene8PostFragmentLow[];
@@ -14,14 +15,21 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[PictureCount] = {
-    {"resources/1", 1, 1},  {"resources/2", 1, 1},  {"resources/3", 1, 1},  {"resources/4", 1, 1},
-    {"resources/5", 1, 1},  {"resources/6", 1, 1},  {"resources/7", 1, 1},  {"resources/8", 1, 1},
-    {"resources/9", 1, 1},  {"resources/10", 1, 1}, {"resources/11", 1, 1}, {"resources/12", 1, 1},
-    {"resources/13", 1, 1}, {"resources/14", 1, 1}, {"resources/15", 1, 1}, {"resources/16", 1, 1},
-    {"resources/17", 1, 1}, {"resources/18", 1, 1}, {"resources/19", 1, 1}, {"resources/20", 1, 1},
+// Picture k is row k - 1; each is bound alone, to the one sampler.
+const SceneTexture textures[] = {
+    {"resources/1", 1, 1, "texture0", 1},  {"resources/2", 1, 1, "texture0", 1},
+    {"resources/3", 1, 1, "texture0", 1},  {"resources/4", 1, 1, "texture0", 1},
+    {"resources/5", 1, 1, "texture0", 1},  {"resources/6", 1, 1, "texture0", 1},
+    {"resources/7", 1, 1, "texture0", 1},  {"resources/8", 1, 1, "texture0", 1},
+    {"resources/9", 1, 1, "texture0", 1},  {"resources/10", 1, 1, "texture0", 1},
+    {"resources/11", 1, 1, "texture0", 1}, {"resources/12", 1, 1, "texture0", 1},
+    {"resources/13", 1, 1, "texture0", 1}, {"resources/14", 1, 1, "texture0", 1},
+    {"resources/15", 1, 1, "texture0", 1}, {"resources/16", 1, 1, "texture0", 1},
+    {"resources/17", 1, 1, "texture0", 1}, {"resources/18", 1, 1, "texture0", 1},
+    {"resources/19", 1, 1, "texture0", 1}, {"resources/20", 1, 1, "texture0", 1},
 };
-GLuint textureHandles[PictureCount];
+static_assert(std::size(textures) == PictureCount);
+GLuint textureHandles[std::size(textures)];
 
 constexpr float Letterbox = 0.7f;
 
@@ -30,10 +38,9 @@ void draw()
     // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
     const int picture = boundPicture(state.imageIndex);
     if (picture)
-        drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[picture - 1]}}, state.screenPar, {},
-                        Letterbox);
+        drawScenePasses(definition, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
     else
-        drawScenePasses(programs, state.fpar, {}, state.screenPar, {}, Letterbox);
+        drawScenePasses(definition, state.fpar, {}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -93,7 +100,7 @@ const SceneDefinition definition = {
     {scene8PostFragmentHigh, scene8SceneFragmentHigh},
     {scene8PostFragmentLow, scene8SceneFragmentLow},
     textures,
-    PictureCount,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
