@@ -3,7 +3,6 @@
 #include "loading_screen.h"
 #include "platform.h"
 
-const float sceneEnds[SceneCount] = {18.0f, 68.0f, 115.0f, 149.0f, 160.0f, 185.0f, 247.0f, 287.0f, TimelineEnd};
 RenderTarget sceneTarget;
 
 namespace {
