@@ -21,7 +21,7 @@ GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, 0.7f);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 // A sine of a single-precision argument, taken in double precision and stored as a float.
@@ -110,7 +110,7 @@ void update(float t, float dt)
     f(4, Z) = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = 1.0f;  // lens mix amount
+    p(2, Y) = Dispersion;
     setWindowSize(p);
     p(3, Z) = s.lensStrength;
     p(3, W) = s.brightness;

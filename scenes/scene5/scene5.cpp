@@ -68,7 +68,7 @@ void update(float t, float dt)
     f(3, W) = L;
 
     UniformBlock& p = s.screenPar;
-    p(1, Y) = splitMix;
+    p(1, Y) = SplitMix;
     setWindowSize(p);
     p(3, W) = L;
     p(4, X) = s.colourSplit;

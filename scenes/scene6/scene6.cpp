@@ -49,7 +49,7 @@ void update(float t, float dt)
     f(4, Z) = -2.5f;
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = dispersion;
+    p(2, Y) = Dispersion;
     setWindowSize(p);
     p(3, W) = s.fade;
 }

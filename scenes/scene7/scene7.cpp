@@ -54,7 +54,7 @@ void fillScreenPar(State& s)
     p(0, X) = s.greetFade1;
     p(0, Y) = s.greetFade2;
     p(0, Z) = s.greetFade3;
-    p(2, Y) = 1.0f;
+    p(2, Y) = Dispersion;
     setWindowSize(p);
     p(3, W) = s.brightness;
 }

@@ -31,8 +31,6 @@ const SceneTexture textures[] = {
 static_assert(std::size(textures) == PictureCount);
 GLuint textureHandles[std::size(textures)];
 
-constexpr float Letterbox = 0.7f;
-
 void draw()
 {
     // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
@@ -91,7 +89,7 @@ void update(float t, float dt)
         s.brightness -= 0.5f * dt;
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = 1.0f;  // lens mix amount
+    p(2, Y) = Dispersion;
     setWindowSize(p);
     p(3, W) = s.brightness;
 }

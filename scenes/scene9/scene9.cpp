@@ -23,7 +23,7 @@ GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(definition, state.fpar, {Logo, Image}, state.screenPar, {Text}, 1.0f);
+    drawScenePasses(definition, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
 }
 
 }  // namespace
