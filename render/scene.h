@@ -1,6 +1,7 @@
 // What every scene has in common: two programs, textures, two uniform blocks and the two-pass
 // draw into the render target and onto the window with a letterbox.
 #pragma once
+#include <cmath>
 #include <initializer_list>
 
 #include "gl.h"
@@ -73,3 +74,10 @@ void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std
 
 // Window width and height as the blocks carry them in slot 3.
 void setWindowSize(UniformBlock& block);
+
+// The sine of a single-precision argument, taken in double precision; the caller decides where
+// the result becomes a float.
+inline double doubleSine(float x)
+{
+    return std::sin(static_cast<double>(x));
+}

@@ -1,6 +1,5 @@
 #include "scene1.h"
 
-#include <cmath>
 #include <iterator>
 
 extern const char scene1PostFragment[];
@@ -44,8 +43,8 @@ void update(float t, float dt)
         s.mosaicSize += 6.0f * s.mosaicSize * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = static_cast<float>(std::sin(static_cast<double>(L / 2.0f)) / 3.0 + 0.5);
-    f(0, Y) = static_cast<float>(std::sin(static_cast<double>(L)) / 3.0 + 0.5);
+    f(0, X) = static_cast<float>(doubleSine(L / 2.0f) / 3.0 + 0.5);
+    f(0, Y) = static_cast<float>(doubleSine(L) / 3.0 + 0.5);
     setWindowSize(f);
     f(3, W) = L;
     f(4, Z) = 5.0f;

@@ -1,6 +1,5 @@
 #include "scene2.h"
 
-#include <cmath>
 #include <iterator>
 
 extern const char scene2PostFragmentHigh[];
@@ -22,12 +21,6 @@ GLuint textureHandles[std::size(textures)];
 void draw()
 {
     drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
-}
-
-// A sine of a single-precision argument, taken in double precision and stored as a float.
-float sine(float x)
-{
-    return static_cast<float>(std::sin(static_cast<double>(x)));
 }
 
 }  // namespace
@@ -82,8 +75,8 @@ void update(float t, float dt)
         s.shake -= 0.05f * dt;
     // The jitter is added once per frame, deliberately not scaled by dt: a higher frame rate
     // shakes harder and leaves a different lasting offset.
-    s.camYaw += sine(80.0f * L) * s.shake;
-    s.camPitch += sine(100.0f * L) * s.shake;
+    s.camYaw += static_cast<float>(doubleSine(80.0f * L)) * s.shake;
+    s.camPitch += static_cast<float>(doubleSine(100.0f * L)) * s.shake;
     if (L > 0.0f && s.brightness < 1.0f)
         s.brightness += 0.4f * dt;
     if (L > 37.0f) {

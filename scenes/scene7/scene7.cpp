@@ -62,7 +62,7 @@ void fillScreenPar(State& s)
 }  // namespace
 
 // One ordered list: later steps see what earlier ones wrote. The terms marked per frame are
-// added once a frame, whatever dt is.
+// added once a frame, whatever dt is. The sines here are single-precision ones.
 void update(float t, float dt)
 {
     const float L = t - Start;
