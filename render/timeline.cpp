@@ -14,8 +14,7 @@ FrameClock frameClock;
 
 int initialise(int playIndex)
 {
-    const SceneDefinition* scene = playOrder[playIndex];
-    return scene ? initialiseScene(*scene) : 1;
+    return initialiseScene(*playOrder[playIndex]);
 }
 
 // Takes at most one pending message and drops it unprocessed, so the system sees the program
@@ -31,7 +30,7 @@ void advance(float t, Action action)
 {
     const float dt = frameClock.advance(t);
     const int index = sceneAt(t);
-    if (index >= 0 && playOrder[index])
+    if (index >= 0)
         action(*playOrder[index], t, dt);
 }
 
