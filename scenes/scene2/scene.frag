@@ -86,15 +86,7 @@ float distanceEstimate(Tunnel tunnel, vec3 p)
     p = 0.5 * p + 0.5;
     vec3 box = abs(p - 0.5) - 0.5;
     float m = max(box.x, max(box.y, box.z));
-    float scale = 1.0;
-    for (int i = 0; i < FoldIterations; i++) {
-        vec3 q = mod(3.0 * scale * p, 3.0);
-        scale *= 3.0;
-        // A row vector times the matrix: the transposed rotation applied to a.
-        vec3 a = (0.5 - abs(q - 1.5) + tunnel.foldOffset) * tunnel.foldRotation;
-        m = max(m, min(max(a.x, a.z), min(max(a.x, a.y), max(a.y, a.z))) / scale);
-    }
-    return 2.0 * m;
+    return 2.0 * mengerCuts(p, m, tunnel.foldOffset, tunnel.foldRotation, FoldIterations);
 }
 
 vec3 lit(vec3 colour, vec3 p, vec3 n)

@@ -16,15 +16,7 @@ float lattice(vec3 x, mat3 fold, float time)
     x = (0.5 * x + 0.5) * 0.8;
     vec3 b = abs(x - 0.4) - 0.4;
     float d = max(b.x, max(b.y, b.z));
-    float s = 1.0;
-    for (int k = 0; k < FoldIterations; k++) {
-        vec3 q = mod(3.0 * x * s, 3.0);
-        s *= 3.0;
-        b = 0.5 - abs(q - 1.5) + vec3(0.1, 0.9, 0.0);
-        b = b * fold;  // a row vector times the matrix: the transposed rotation
-        d = max(d, min(max(b.x, b.z), min(max(b.x, b.y), max(b.y, b.z))) / s);
-    }
-    return d * 2.0 / 0.8;
+    return mengerCuts(x, d, vec3(0.1, 0.9, 0.0), fold, FoldIterations) * 2.0 / 0.8;
 }
 
 vec3 surfaceColour(vec3 x, float t, float eps, int steps, vec3 sky, mat3 fold, float time)
