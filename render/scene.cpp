@@ -103,6 +103,6 @@ void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std
 
 void setWindowSize(UniformBlock& block)
 {
-    block(3, X) = static_cast<float>(demoSettings.width);
-    block(3, Y) = static_cast<float>(demoSettings.height);
+    block[3].x = static_cast<float>(demoSettings.width);
+    block[3].y = static_cast<float>(demoSettings.height);
 }

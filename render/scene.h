@@ -6,12 +6,26 @@
 
 #include "gl.h"
 
-// vec4[5] uniform block: slot i component c at index 4i + c.
-enum Component { X = 0, Y = 1, Z = 2, W = 3 };
+// vec4[5] uniform block: slot i's x, y, z, w at index 4i to 4i + 3, written as block[i].x and so on.
 struct UniformBlock {
+    template <typename Float>
+    struct Slot {
+        Float& x;
+        Float& y;
+        Float& z;
+        Float& w;
+    };
     float values[20] = {};
-    float& operator()(int slot, Component component) { return values[4 * slot + component]; }
-    float operator()(int slot, Component component) const { return values[4 * slot + component]; }
+    Slot<float> operator[](int slot)
+    {
+        float* v = values + 4 * slot;
+        return {v[0], v[1], v[2], v[3]};
+    }
+    Slot<const float> operator[](int slot) const
+    {
+        const float* v = values + 4 * slot;
+        return {v[0], v[1], v[2], v[3]};
+    }
 };
 
 struct ProgramSources {

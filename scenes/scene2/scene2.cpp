@@ -89,24 +89,24 @@ void update(float t, float dt)
     }
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.foldOffsetX;
-    f(0, Y) = -0.21f;
-    f(0, Z) = -1.045f;
-    f(1, X) = s.camYaw;
-    f(1, Y) = s.camPitch;
-    f(1, W) = 0.8f;  // focal length
-    f(2, X) = s.foldAngleX;
-    f(2, Y) = s.foldAngleY;
-    f(2, Z) = s.foldAngleZ;
+    f[0].x = s.foldOffsetX;
+    f[0].y = -0.21f;
+    f[0].z = -1.045f;
+    f[1].x = s.camYaw;
+    f[1].y = s.camPitch;
+    f[1].w = 0.8f;  // focal length
+    f[2].x = s.foldAngleX;
+    f[2].y = s.foldAngleY;
+    f[2].z = s.foldAngleZ;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, Z) = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
+    f[3].w = 1.2f * L;
+    f[4].z = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = Dispersion;
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, Z) = s.lensStrength;
-    p(3, W) = s.brightness;
+    p[3].z = s.lensStrength;
+    p[3].w = s.brightness;
 }
 
 const SceneDefinition definition = {

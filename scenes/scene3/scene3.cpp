@@ -66,21 +66,21 @@ void update(float t, float dt)
         s.brightness -= 1.0f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.fractalGain;
-    f(0, Y) = s.imageMix;
-    f(0, Z) = s.imageZoom;
-    f(0, W) = LogoGain;
-    f(1, X) = s.logoAlpha;
-    f(1, Y) = s.imageSwap;
+    f[0].x = s.fractalGain;
+    f[0].y = s.imageMix;
+    f[0].z = s.imageZoom;
+    f[0].w = LogoGain;
+    f[1].x = s.logoAlpha;
+    f[1].y = s.imageSwap;
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
-    p(0, Z) = s.rayAmount;
-    p(2, Y) = s.dispersion;
+    p[0].z = s.rayAmount;
+    p[2].y = s.dispersion;
     setWindowSize(p);
-    p(3, Z) = s.brightness;
-    p(3, W) = s.rayDecay;
+    p[3].z = s.brightness;
+    p[3].w = s.rayDecay;
 }
 
 const SceneDefinition definition = {

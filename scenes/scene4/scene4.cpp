@@ -44,16 +44,16 @@ void update(float t, float dt)
         s.fade -= 0.6f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.imageMix;
-    f(0, Y) = s.imageOffset;
-    f(0, Z) = s.fade;
+    f[0].x = s.imageMix;
+    f[0].y = s.imageOffset;
+    f[0].z = s.fade;
     setWindowSize(f);
-    f(3, W) = (L + 12.8f) * 0.975f;  // the scene program's own clock
+    f[3].w = (L + 12.8f) * 0.975f;  // the scene program's own clock
 
     UniformBlock& p = s.screenPar;
-    p(0, Z) = s.rayAmount;
+    p[0].z = s.rayAmount;
     setWindowSize(p);
-    p(3, W) = L;
+    p[3].w = L;
 }
 
 const SceneDefinition definition = {

@@ -60,18 +60,18 @@ void update(float t, float dt)
     }
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.yearMix;
-    f(0, Y) = s.logoMix;
-    f(0, Z) = s.fade;
-    f(0, W) = s.zoom;
+    f[0].x = s.yearMix;
+    f[0].y = s.logoMix;
+    f[0].z = s.fade;
+    f[0].w = s.zoom;
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
-    p(1, Y) = SplitMix;
+    p[1].y = SplitMix;
     setWindowSize(p);
-    p(3, W) = L;
-    p(4, X) = s.colourSplit;
+    p[3].w = L;
+    p[4].x = s.colourSplit;
 }
 
 const SceneDefinition definition = {

@@ -33,30 +33,30 @@ void draw()
 void fillFpar(State& s, float L)
 {
     UniformBlock& f = s.fpar;
-    f(0, X) = s.foldSize;
-    f(1, X) = s.camYaw;
-    f(1, Y) = s.camPitch;
-    f(1, Z) = s.camRoll;
-    f(1, W) = 0.8f;  // not read by the scene program
-    f(2, X) = s.cubeX;
-    f(2, Y) = s.cubeY;
-    f(2, Z) = s.cubeZ;
+    f[0].x = s.foldSize;
+    f[1].x = s.camYaw;
+    f[1].y = s.camPitch;
+    f[1].z = s.camRoll;
+    f[1].w = 0.8f;  // not read by the scene program
+    f[2].x = s.cubeX;
+    f[2].y = s.cubeY;
+    f[2].z = s.cubeZ;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, X) = s.camX;
-    f(4, Y) = s.camY;
-    f(4, Z) = s.camZ;
+    f[3].w = 1.2f * L;
+    f[4].x = s.camX;
+    f[4].y = s.camY;
+    f[4].z = s.camZ;
 }
 
 void fillScreenPar(State& s)
 {
     UniformBlock& p = s.screenPar;
-    p(0, X) = s.greetFade1;
-    p(0, Y) = s.greetFade2;
-    p(0, Z) = s.greetFade3;
-    p(2, Y) = Dispersion;
+    p[0].x = s.greetFade1;
+    p[0].y = s.greetFade2;
+    p[0].z = s.greetFade3;
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, W) = s.brightness;
+    p[3].w = s.brightness;
 }
 
 }  // namespace

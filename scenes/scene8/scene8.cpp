@@ -71,17 +71,17 @@ void update(float t, float dt)
         s.panelOffset = 1.0f;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.panelOffset;
+    f[0].x = s.panelOffset;
     // Slots 1 and 4 carry values the scene program does not read.
-    f(1, X) = 2.54f;
-    f(1, Y) = 0.198f;
-    f(1, Z) = 1.16f;
-    f(1, W) = 0.8f;
+    f[1].x = 2.54f;
+    f[1].y = 0.198f;
+    f[1].z = 1.16f;
+    f[1].w = 0.8f;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, X) = -2.6f;
-    f(4, Y) = 2.6f;
-    f(4, Z) = 2.3f;
+    f[3].w = 1.2f * L;
+    f[4].x = -2.6f;
+    f[4].y = 2.6f;
+    f[4].z = 2.3f;
 
     if (s.brightness < 1.0f && L < 30.0f)
         s.brightness += 1.0f * dt;
@@ -89,9 +89,9 @@ void update(float t, float dt)
         s.brightness -= 0.5f * dt;
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = Dispersion;
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, W) = s.brightness;
+    p[3].w = s.brightness;
 }
 
 const SceneDefinition definition = {

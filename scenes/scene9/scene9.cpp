@@ -39,15 +39,15 @@ void update(float t, float dt)
         s.textFade += 0.3f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.fadeIn;
-    f(0, Y) = s.textFade;  // not read by the scene program
+    f[0].x = s.fadeIn;
+    f[0].y = s.textFade;  // not read by the scene program
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
     setWindowSize(p);
-    p(3, Z) = s.textFade;
-    p(3, W) = 1.0f;  // not read
+    p[3].z = s.textFade;
+    p[3].w = 1.0f;  // not read
 }
 
 const SceneDefinition definition = {
