@@ -4,7 +4,6 @@
 #include "platform.h"
 #include "window.h"
 
-const float sceneEnds[SceneCount] = {18.0f, 68.0f, 115.0f, 149.0f, 160.0f, 185.0f, 247.0f, 287.0f, TimelineEnd};
 RenderTarget sceneTarget;
 
 namespace {
@@ -16,8 +15,7 @@ FrameClock frameClock;
 
 int initialise(int playIndex)
 {
-    const SceneDefinition* scene = playOrder[playIndex];
-    return scene ? initialiseScene(*scene) : 1;
+    return initialiseScene(*playOrder[playIndex]);
 }
 
 // Takes at most one pending message and drops it unprocessed, so the system sees the program
@@ -34,7 +32,7 @@ void advance(float t, Action action)
 {
     const float dt = frameClock.advance(t);
     const int index = sceneAt(t);
-    if (index >= 0 && playOrder[index])
+    if (index >= 0)
         action(*playOrder[index], t, dt);
 }
 

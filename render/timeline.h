@@ -6,9 +6,10 @@
 constexpr int SceneCount = 9;
 constexpr float TimelineEnd = 500.0f;
 
-// Scenes in play order (index 0 is the opening scene); a scene not yet written is null.
+// Scenes in play order (index 0 is the opening scene).
 extern const SceneDefinition* const playOrder[SceneCount];
-// Window ends in play order; each window starts where the previous one ends.
+// Window ends in play order: each window ends where the next scene starts, the last at
+// TimelineEnd.
 extern const float sceneEnds[SceneCount];
 
 extern RenderTarget sceneTarget;
