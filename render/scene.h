@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 #include "gl.h"
 
@@ -64,7 +65,15 @@ struct SceneDefinition {
     GLuint* textureHandles;  // textureCount handles, 0 where a load failed
     void (*update)(float t, float dt);
     void (*draw)();
+    void (*reset)();  // the state back to its load-time values (see resetState)
 };
+
+// A scene's reset: its State object back to the values it has when the program starts.
+template <auto& state>
+void resetState()
+{
+    state = std::remove_reference_t<decltype(state)>{};
+}
 
 // The shared vertex programs.
 extern const char sceneVertexSource[];

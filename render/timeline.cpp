@@ -1,5 +1,7 @@
 #include "timeline.h"
 
+#include <cmath>
+
 #include "loading_screen.h"
 #include "platform.h"
 #include "window.h"
@@ -108,4 +110,39 @@ int initSceneAt(float t)
         return 0;
     initialisedAlone[index] = true;
     return 1;
+}
+
+float sceneStart(int index)
+{
+    return index > 0 ? sceneEnds[index - 1] : 0.0f;
+}
+
+void resetTimeline()
+{
+    for (const SceneDefinition* scene : playOrder)
+        scene->reset();
+    frameClock = FrameClock();
+}
+
+void stepTimelineTo(double t, double fps)
+{
+    const long firstFrame = static_cast<long>(std::ceil(t * fps));
+    for (long j = 1; j < firstFrame; ++j)
+        stepTimeline(static_cast<float>(j / fps));
+}
+
+void redrawTimeline(float t)
+{
+    const int index = sceneAt(t);
+    if (index >= 0)
+        playOrder[index]->draw();
+}
+
+std::vector<std::string> sceneFiles()
+{
+    std::vector<std::string> files;
+    for (int index : InitialisationOrder)
+        for (int i = 0; i < playOrder[index]->textureCount; ++i)
+            files.push_back(playOrder[index]->textures[i].path);
+    return files;
 }

@@ -118,6 +118,7 @@ const SceneDefinition definition = {
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene2

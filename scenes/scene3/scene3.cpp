@@ -92,6 +92,7 @@ const SceneDefinition definition = {
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene3

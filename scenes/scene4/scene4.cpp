@@ -65,6 +65,7 @@ const SceneDefinition definition = {
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene4

@@ -83,6 +83,7 @@ const SceneDefinition definition = {
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene5

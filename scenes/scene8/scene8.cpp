@@ -103,6 +103,7 @@ const SceneDefinition definition = {
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene8
