@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "platform.h"
@@ -25,20 +24,14 @@ std::vector<unsigned char> readWholeFile(const char* path)
 
 namespace {
 
-// The file bytes live only as long as the decoding needs them.
-int decodeFile(const char* path, std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height)
+// The file bytes live only as long as the decoding needs them. A flipped picture comes out of the
+// decoder bottom row first, with no second copy.
+int decodeFile(const char* path, bool flip, std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height)
 {
     const std::vector<unsigned char> file = readWholeFile(path);
-    return decodePngImage(pixels, width, height, file.empty() ? nullptr : file.data(), file.size(), true);
-}
-
-std::vector<unsigned char> flippedRows(const std::vector<unsigned char>& pixels, uint32_t width, uint32_t height)
-{
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
-    for (uint32_t i = 0; i < height; ++i)
-        std::memcpy(&flipped[i * rowBytes], &pixels[(height - 1 - i) * rowBytes], rowBytes);
-    return flipped;
+    PngDecodeOptions options;
+    options.bottomUp = flip;
+    return decodePngImage(pixels, width, height, file.empty() ? nullptr : file.data(), file.size(), options);
 }
 
 }  // namespace
@@ -49,7 +42,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
     std::vector<unsigned char> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
-    const int error = decodeFile(path, pixels, width, height);
+    const int error = decodeFile(path, flip == 1, pixels, width, height);
     if (error != 0) {
         char message[64];
         std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", error);
@@ -57,8 +50,6 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
         platform::showErrorMessage(message);
         return 0;
     }
-    if (flip == 1)
-        pixels = flippedRows(pixels, width, height);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
