@@ -203,56 +203,60 @@ void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t 
 
 #if defined(__SSE2__)
 // One pixel of 3 to 8 bytes per step: each pixel depends on the one to its left, so the width
-// is across its bytes. The row length is a whole number of pixels.
+// is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes move
+// through 4 and 8-byte loads and stores (bytes of a whole number of loads, never through memory
+// assembled byte by byte); the bytes past the pixel belong to the next one and are written back
+// unchanged, as the value added to them is masked to zero.
 template <size_t Bytes>
-__m128i loadPixel(const unsigned char* p)
+constexpr size_t loadWidth = Bytes == 3 ? 4 : Bytes == 6 ? 8 : Bytes;
+
+template <size_t Load>
+__m128i loadBytes(const unsigned char* p)
 {
     long long value = 0;
-    std::memcpy(&value, p, Bytes);
+    std::memcpy(&value, p, Load);
     return _mm_cvtsi64_si128(value);
 }
 
-template <size_t Bytes>
-void storePixel(unsigned char* p, __m128i pixel)
+template <size_t Load>
+void storeBytes(unsigned char* p, __m128i bytes)
 {
-    const long long value = _mm_cvtsi128_si64(pixel);
-    std::memcpy(p, &value, Bytes);
+    const long long value = _mm_cvtsi128_si64(bytes);
+    std::memcpy(p, &value, Load);
 }
 
+// The pixel's own bytes of a load.
 template <size_t Bytes>
-void unfilterSubWide(unsigned char* row, size_t length)
+__m128i pixelMask()
 {
-    __m128i a = _mm_setzero_si128();
-    for (size_t i = 0; i < length; i += Bytes) {
-        a = _mm_add_epi8(loadPixel<Bytes>(row + i), a);
-        storePixel<Bytes>(row + i, a);
-    }
+    return _mm_cvtsi64_si128(Bytes == 8 ? -1LL : (1LL << (8 * Bytes)) - 1);
 }
 
-template <size_t Bytes>
-void unfilterAverageWide(unsigned char* row, const unsigned char* above, size_t length)
-{
-    const __m128i one = _mm_set1_epi8(1);
+// Left neighbour a and upper-left c carried from pixel to pixel (c in 16-bit lanes).
+struct FilterState {
     __m128i a = _mm_setzero_si128();
-    for (size_t i = 0; i < length; i += Bytes) {
-        const __m128i b = loadPixel<Bytes>(above + i);
-        // floor((a + b) / 2): the rounded-up average less the bit it rounded up.
-        const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-        a = _mm_add_epi8(loadPixel<Bytes>(row + i), average);
-        storePixel<Bytes>(row + i, a);
-    }
-}
+    __m128i c = _mm_setzero_si128();
+};
 
 __m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-template <size_t Bytes>
-void unfilterPaethWide(unsigned char* row, const unsigned char* above, size_t length)
+template <size_t Bytes, size_t Load, unsigned FilterType>
+void unfilterPixel(unsigned char* pixel, const unsigned char* above, FilterState& state)
 {
+    const __m128i x = loadBytes<Load>(pixel);
     const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero;  // 16-bit lanes
-    __m128i c = zero;
-    for (size_t i = 0; i < length; i += Bytes) {
-        const __m128i b = _mm_unpacklo_epi8(loadPixel<Bytes>(above + i), zero);
+    __m128i predictor;
+    if constexpr (FilterType == 1) {
+        predictor = state.a;
+    } else if constexpr (FilterType == 3) {
+        const __m128i a = state.a;
+        const __m128i b = loadBytes<Load>(above);
+        // floor((a + b) / 2): the rounded-up average less the bit it rounded up.
+        predictor = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+    } else {
+        const __m128i a = _mm_unpacklo_epi8(state.a, zero);
+        const __m128i b = _mm_unpacklo_epi8(loadBytes<Load>(above), zero);
+        const __m128i c = state.c;
         const __m128i bMinusC = _mm_sub_epi16(b, c);
         const __m128i aMinusC = _mm_sub_epi16(a, c);
         const __m128i pa = absolute16(bMinusC);
@@ -263,20 +267,31 @@ void unfilterPaethWide(unsigned char* row, const unsigned char* above, size_t le
         const __m128i takeA = _mm_cmpeq_epi16(pa, smallest);
         const __m128i takeB = _mm_cmpeq_epi16(pb, smallest);
         const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
-        const __m128i predictor = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
-        const __m128i pixel = _mm_add_epi8(loadPixel<Bytes>(row + i), _mm_packus_epi16(predictor, predictor));
-        storePixel<Bytes>(row + i, pixel);
-        a = _mm_unpacklo_epi8(pixel, zero);
-        c = b;
+        const __m128i chosen = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
+        predictor = _mm_packus_epi16(chosen, chosen);
+        state.c = b;
     }
+    if constexpr (Load != Bytes) predictor = _mm_and_si128(predictor, pixelMask<Bytes>());
+    state.a = _mm_add_epi8(x, predictor);
+    storeBytes<Load>(pixel, state.a);
+}
+
+template <size_t Bytes, unsigned FilterType>
+void unfilterWide(unsigned char* row, const unsigned char* above, size_t length)
+{
+    constexpr size_t load = loadWidth<Bytes>;
+    FilterState state;
+    size_t i = 0;
+    for (; i + load <= length; i += Bytes) unfilterPixel<Bytes, load, FilterType>(row + i, above + i, state);
+    for (; i < length; i += Bytes) unfilterPixel<Bytes, Bytes, FilterType>(row + i, above + i, state);
 }
 
 template <size_t Bytes>
 void unfilterWide(unsigned char* row, const unsigned char* above, size_t length, unsigned filterType)
 {
-    if (filterType == 1) unfilterSubWide<Bytes>(row, length);
-    if (filterType == 3) unfilterAverageWide<Bytes>(row, above, length);
-    if (filterType == 4) unfilterPaethWide<Bytes>(row, above, length);
+    if (filterType == 1) unfilterWide<Bytes, 1>(row, above, length);
+    if (filterType == 3) unfilterWide<Bytes, 3>(row, above, length);
+    if (filterType == 4) unfilterWide<Bytes, 4>(row, above, length);
 }
 #endif
 
