@@ -352,7 +352,13 @@ void copyMatch(unsigned char* to, size_t distance, size_t length)
     } else if (distance == 1) {
         std::memset(to, from[0], length);
     } else {
-        for (size_t k = 0; k < length; ++k) to[k] = from[k];
+        // The output repeats with the distance as its period, so once a multiple of it of 8 or
+        // more is written, 8-byte steps from that far back read only bytes already written.
+        size_t period = distance;
+        while (period < 8) period += distance;
+        const size_t head = std::min(period, length);
+        for (size_t k = 0; k < head; ++k) to[k] = from[k];
+        for (size_t k = head; k < length; k += 8) std::memcpy(to + k, to + k - period, 8);
     }
 }
 

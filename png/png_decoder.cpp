@@ -203,10 +203,9 @@ void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t 
 
 #if defined(__SSE2__)
 // One pixel of 3 to 8 bytes per step: each pixel depends on the one to its left, so the width
-// is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes move
-// through 4 and 8-byte loads and stores (bytes of a whole number of loads, never through memory
-// assembled byte by byte); the bytes past the pixel belong to the next one and are written back
-// unchanged, as the value added to them is masked to zero.
+// is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes are
+// read with 4 and 8-byte loads (the extra bytes belong to the next pixel and are ignored) and
+// written with exactly their own bytes, so no load waits on a store it only partly overlaps.
 template <size_t Bytes>
 constexpr size_t loadWidth = Bytes == 3 ? 4 : Bytes == 6 ? 8 : Bytes;
 
@@ -218,18 +217,11 @@ __m128i loadBytes(const unsigned char* p)
     return _mm_cvtsi64_si128(value);
 }
 
-template <size_t Load>
+template <size_t Count>
 void storeBytes(unsigned char* p, __m128i bytes)
 {
     const long long value = _mm_cvtsi128_si64(bytes);
-    std::memcpy(p, &value, Load);
-}
-
-// The pixel's own bytes of a load.
-template <size_t Bytes>
-__m128i pixelMask()
-{
-    return _mm_cvtsi64_si128(Bytes == 8 ? -1LL : (1LL << (8 * Bytes)) - 1);
+    std::memcpy(p, &value, Count);
 }
 
 // Left neighbour a and upper-left c carried from pixel to pixel (c in 16-bit lanes).
@@ -271,9 +263,8 @@ void unfilterPixel(unsigned char* pixel, const unsigned char* above, FilterState
         predictor = _mm_packus_epi16(chosen, chosen);
         state.c = b;
     }
-    if constexpr (Load != Bytes) predictor = _mm_and_si128(predictor, pixelMask<Bytes>());
     state.a = _mm_add_epi8(x, predictor);
-    storeBytes<Load>(pixel, state.a);
+    storeBytes<Bytes>(pixel, state.a);
 }
 
 template <size_t Bytes, unsigned FilterType>
