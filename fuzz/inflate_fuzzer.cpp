@@ -1,5 +1,5 @@
 // Any input: no crash, no undefined behaviour, the same error code and bytes as the former
-// bit-by-bit decoder (with an empty output and with a small size hint), and whatever zlib
+// bit-by-bit decoder (with no size hint and with a generous one), and whatever zlib
 // decodes completely we decode to the same bytes (zlib is stricter, so the converse does not hold).
 #include "inflate.h"
 #include "reference.h"
