@@ -413,11 +413,12 @@ int convertPixels(unsigned char* out, const unsigned char* samples, uint64_t cou
         std::memcpy(out, samples, count * 4);
         return 0;
     }
-    if (info.bitDepth == 8 && info.colourType == 2 && !info.hasColourKey) {
-        for (uint64_t i = 0; i < count; ++i, out += 4, samples += 3) {
+    if (info.colourType == 2 && !info.hasColourKey) {
+        const unsigned step = info.bitDepth / 8;  // 16-bit samples keep their high (first) byte
+        for (uint64_t i = 0; i < count; ++i, out += 4, samples += 3 * step) {
             out[0] = samples[0];
-            out[1] = samples[1];
-            out[2] = samples[2];
+            out[1] = samples[step];
+            out[2] = samples[2 * step];
             out[3] = 255;
         }
         return 0;
