@@ -126,7 +126,6 @@ constexpr uint32_t entryExact = 1u << 25;    // an empty slot within `Bits` bits
 
 template <unsigned Bits>
 struct FastTable {
-    static constexpr unsigned bits = Bits;
     // A resolved code: symbol | code length << 16.
     std::array<uint32_t, 1u << Bits> entries;
 };
