@@ -44,8 +44,10 @@ void showOnWindow()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    glDrawBuffer(GL_FRONT_AND_BACK);
     glRasterPos2i(-1, -1);  // the bottom-left corner
     glDrawPixels(canvas.width, canvas.height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, canvas.pixels);
+    glDrawBuffer(GL_BACK);
     SwapBuffers(windowDeviceContext());
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

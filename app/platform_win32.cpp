@@ -16,7 +16,6 @@ namespace {
 struct Win32State {
     HINSTANCE instance = nullptr;
     const char* className = nullptr;
-    HBRUSH background = nullptr;
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
@@ -101,12 +100,13 @@ bool openWindowSystem(const char* className)
 {
     state.instance = GetModuleHandleA(nullptr);
     state.className = className;
-    state.background = CreateSolidBrush(RGB(0, 0, 0));
     WNDCLASSA windowClass{};
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = demoWindowProcedure;
     windowClass.hInstance = state.instance;
-    windowClass.hbrBackground = state.background;
+    // No background brush: GL paints the whole client area, and an erase with a brush would
+    // wipe the last picture whenever another window passes over it (as Wine does for the
+    // loading screen under the error box).
     windowClass.lpszClassName = className;
     return RegisterClassA(&windowClass) != 0;
 }
@@ -114,10 +114,6 @@ bool openWindowSystem(const char* className)
 void closeWindowSystem(const char* className)
 {
     UnregisterClassA(className, state.instance);
-    if (state.background) {
-        DeleteObject(state.background);
-        state.background = nullptr;
-    }
 }
 
 bool enterFullscreenMode(int width, int height)
