@@ -83,3 +83,31 @@ void stepTimeline(float t)
 {
     advance(t, [](const SceneDefinition& scene, float sceneT, float dt) { scene.update(sceneT, dt); });
 }
+
+namespace {
+
+bool initialisedAlone[SceneCount] = {};
+
+}  // namespace
+
+int initTimelineTarget()
+{
+    if (!gl::entryPointsAvailable())
+        return 0;
+    sceneTarget.framebuffer = createFramebuffer();
+    sceneTarget.colorTexture = createRenderTexture();
+    return 1;
+}
+
+int initSceneAt(float t)
+{
+    const int index = sceneAt(t);
+    if (index < 0 || initialisedAlone[index])
+        return 1;
+    // The demo loads its pictures with unit 0 active; frames drawn since may have left another.
+    gl::activeTexture(GL_TEXTURE0);
+    if (!initialise(index))
+        return 0;
+    initialisedAlone[index] = true;
+    return 1;
+}

@@ -37,3 +37,11 @@ int initScenes();
 void renderTimeline(float t);
 // Updates the active scene without drawing: reaching a start time as a steady run would.
 void stepTimeline(float t);
+
+// For drawing only part of the timeline (the capture tool), instead of initScenes: creates the
+// render target and no scene. 1 on success, 0 without the GL entry points.
+int initTimelineTarget();
+// Initialises the scene whose window holds t the first time it is asked, exactly as initScenes
+// does (programs, then pictures with the same flags and messages). 1 when that scene can draw or
+// none is there, 0 when its build failed.
+int initSceneAt(float t);

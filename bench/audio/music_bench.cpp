@@ -1,6 +1,7 @@
-// Decoding a five-minute 192 kbit/s track into the PCM buffer, beside libmpg123's own fastest way
-// to decode a whole file held in memory. Prints time (best and median of several runs), speed as
-// a multiple of real time, and peak resident memory above the process's resting size.
+// Decoding a five-minute 192 kbit/s track (or the MP3 file given as the one argument, such as
+// resources/m) into the PCM buffer, beside libmpg123's own fastest way to decode a whole file held
+// in memory. Prints time (best and median of several runs), speed as a multiple of real time, and
+// peak resident memory above the process's resting size.
 #include <mpg123.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,7 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "mp3_fixture.h"
@@ -18,7 +22,7 @@
 
 namespace {
 
-constexpr int trackSeconds = 300;
+constexpr int syntheticSeconds = 300;
 constexpr int runs = 7;
 
 std::vector<unsigned char> makeTrack() {
@@ -27,8 +31,26 @@ std::vector<unsigned char> makeTrack() {
         {{110, 0.10}, {347, 0.08}, {563, 0.07}, {911, 0.06}, {1475, 0.05}, {2389, 0.04}, {6257, 0.02}},
         {{147, 0.10}, {431, 0.08}, {697, 0.07}, {1129, 0.06}, {1827, 0.05}, {2957, 0.04}, {7741, 0.02}},
     };
-    return encodeMp3(synthesize(musicSampleRate, size_t{trackSeconds} * musicSampleRate, tones), musicSampleRate, 2,
+    return encodeMp3(synthesize(musicSampleRate, size_t{syntheticSeconds} * musicSampleRate, tones), musicSampleRate, 2,
                      192, true);
+}
+
+std::vector<unsigned char> readFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.is_open() || bytes.empty()) {
+        std::fprintf(stderr, "bench_music: cannot read '%s'\n", path);
+        std::exit(1);
+    }
+    return bytes;
+}
+
+// Seconds of music in the file, as the demo's decoder sizes its buffer.
+double trackSeconds(const std::vector<unsigned char>& mp3) {
+    decodeMp3(mp3.data(), mp3.size());
+    const double seconds = musicTrack.duration;
+    stopMusic();
+    return seconds;
 }
 
 void decodeIntoTrack(const std::vector<unsigned char>& mp3) {
@@ -80,13 +102,26 @@ struct Path {
 
 }  // namespace
 
-int main() {
-    const auto encodeStart = std::chrono::steady_clock::now();
-    const std::vector<unsigned char> mp3 = makeTrack();
-    const double encodeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - encodeStart).count();
-    std::printf("track: %d s, 192 kbit/s, %.1f MiB of MP3 (made with libmp3lame in %.1f s); PCM buffer %.1f MiB\n",
-                trackSeconds, mp3.size() / 1048576.0, encodeSeconds,
-                double(trackSeconds) * musicBytesPerSecond / 1048576.0);
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: bench_music [track.mp3]\n");
+        return 2;
+    }
+    std::vector<unsigned char> mp3;
+    if (argc == 2) {
+        mp3 = readFile(argv[1]);
+        std::printf("track: %s, %.1f MiB of MP3", argv[1], mp3.size() / 1048576.0);
+    } else {
+        const auto encodeStart = std::chrono::steady_clock::now();
+        mp3 = makeTrack();
+        const double encodeSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - encodeStart).count();
+        std::printf("track: synthetic, 192 kbit/s, %.1f MiB of MP3 (made with libmp3lame in %.1f s)",
+                    mp3.size() / 1048576.0, encodeSeconds);
+    }
+    const double seconds = trackSeconds(mp3);
+    std::printf("; %.1f s, PCM buffer %.1f MiB (%.1f MB)\n", seconds, seconds * musicBytesPerSecond / 1048576.0,
+                seconds * musicBytesPerSecond / 1e6);
 
     Path paths[] = {
         {"decodeMp3 (length, then 522-byte feed)", [&] { decodeIntoTrack(mp3); }, {}, 0},
@@ -108,7 +143,7 @@ int main() {
         std::sort(path.seconds.begin(), path.seconds.end());
         const double best = path.seconds.front();
         std::printf("%-42s %9.3f %9.3f %12.0f %14.1f\n", path.name, best, path.seconds[runs / 2],
-                    trackSeconds / best, path.peakKiB / 1024.0);
+                    seconds / best, path.peakKiB / 1024.0);
     }
     return 0;
 }

@@ -107,6 +107,22 @@ class CaptureTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(out)), ["000000.png", "000001.png", "000002.png"])
         self.assertIn("frame 3 of 3", result.stderr)
 
+    def test_only_the_scenes_drawn_are_loaded_as_the_demo_loads_them(self):
+        # The fixture has only the opening scene's logo: others' pictures fail with the demo's message.
+        cases = [
+            (["--at", "12"], ["Reading image resources/2a"]),
+            (["--from", "17.95", "--to", "18.05"], ["Reading image resources/2a", "Reading image resources/n1",
+                                                    "PNG image decoder error: '48'"]),
+            (["--at", "300", "--quality", "low"], ["Reading image resources/9a", "PNG image decoder error: '48'",
+                                                   "Reading image resources/9b", "PNG image decoder error: '48'",
+                                                   "Reading image resources/27", "PNG image decoder error: '48'"]),
+        ]
+        for number, (args, lines) in enumerate(cases):
+            with self.subTest(args=args):
+                result = self.capture(*args, "--out", os.path.join(self.folder, f"loaded-{number}"))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual([line for line in result.stdout.splitlines() if "image" in line], lines)
+
     def test_bad_arguments_are_refused_with_a_reason(self):
         cases = [
             (["--at", "1", "--bogus", "2"], "unknown option"),

@@ -69,6 +69,8 @@ class WholeRunTest(unittest.TestCase):
         with open(os.path.join(self.demo.folder, SOUND), "rb") as sound:
             sound.seek(100 * 176400)  # well into the track
             self.assertTrue(any(sound.read(176400)), "the music was played")
+            sound.seek(440 * 176400)  # the closing screen, before the music fades
+            self.assertTrue(any(sound.read(176400)), "the closing screen has its music")
 
 
 if __name__ == "__main__":

@@ -28,8 +28,8 @@ TEST(Soundtrack, SectionsBeginAtTheSceneChanges) {
         EXPECT_TRUE(found) << "no section starts at " << sceneChange << " s";
     }
     EXPECT_LE(piece.sections.back().end, piece.length);
-    EXPECT_GE(piece.length, 300.0);
-    EXPECT_LE(piece.length, 330.0);
+    EXPECT_GE(piece.length, 480.0);
+    EXPECT_LE(piece.length, 500.0);
 }
 
 // One section of two 2-second bars starting at 10 s: a sixteenth is 0.125 s.
@@ -103,13 +103,19 @@ TEST(Score, RefusesMalformedEntriesNamingTheSection) {
     }
 }
 
-// The PCM before encoding, rendered here, matches the value recorded when the piece
-// was last changed on purpose. Update it only together with a change to the music.
+// The PCM before encoding, rendered here, matches the values recorded when the piece
+// was last changed on purpose: everything up to the closing screen, and the whole.
+// Update them only together with a change to the music; the first stays put while
+// only the closing section changes.
 TEST(Soundtrack, PcmHashIsStable) {
     const std::vector<int16_t> pcm = renderScore(buildScore(soundtrack()));
     EXPECT_EQ(pcm.size(), static_cast<size_t>(frameAt(soundtrack().length)) * 2);
+    const size_t beforeClosing = static_cast<size_t>(frameAt(287.0)) * 2;
+    ASSERT_LE(beforeClosing, pcm.size());
+    const uint64_t head = pcmHash(pcm.data(), beforeClosing);
+    EXPECT_EQ(head, 0xff013769b717cb4eull) << "PCM hash up to 287 s now " << std::hex << head;
     const uint64_t hash = pcmHash(pcm.data(), pcm.size());
-    EXPECT_EQ(hash, 0x2e194e6f43453f99ull) << "PCM hash now " << std::hex << hash;
+    EXPECT_EQ(hash, 0x11c58b8367e705f1ull) << "PCM hash now " << std::hex << hash;
 }
 
 }  // namespace

@@ -117,5 +117,20 @@ TEST_F(TrackFile, IsMastered) {
     EXPECT_LT(levelsBetween(soundtrack().length - 1.0, soundtrack().length).rmsDb, -60.0);
 }
 
+// The closing screen stays until 500 s: the music carries it, calmer than the climax, with no
+// 10-second stretch near silence before its fade (the last 24 bars, from 445 s), still heard
+// in the fade until 480 s.
+TEST_F(TrackFile, CarriesTheClosingScreenToItsFade) {
+    const Section& closing = section("closing");
+    const double fadeStart = closing.end - 24 * (closing.end - closing.start) / closing.bars;
+    const double calm = levelsBetween(closing.start, closing.end).rmsDb;
+    EXPECT_LT(calm, levelsBetween(section("rings").start, section("rings").end).rmsDb - 6.0);
+    EXPECT_GT(calm, -28.0);
+    for (double t = closing.start; t + 10.0 <= 480.0; t += 10.0) {
+        const bool fading = t + 10.0 > fadeStart;
+        EXPECT_GT(levelsBetween(t, t + 10.0).rmsDb, fading ? -40.0 : -32.0) << "from " << t << " s";
+    }
+}
+
 }  // namespace
 }  // namespace soundgen

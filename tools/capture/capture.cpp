@@ -1,7 +1,6 @@
 // orbidane-capture: renders the demo's timeline headless at a fixed frame step into PNG files or,
 // through ffmpeg, into a video file with the soundtrack.
 #include <GL/gl.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include "frame_queue.h"
+#include "loading_screen.h"
 #include "music.h"
+#include "png_file.h"
 #include "settings.h"
 #include "timeline.h"
 #include "video_encoder.h"
@@ -30,7 +33,9 @@ constexpr const char* Usage =
     "Renders the Orbidane demo without a display, at a fixed frame step, into PNG files or a\n"
     "video with its soundtrack.\n"
     "Scenes before the first frame are stepped without drawing, so every frame looks as in a\n"
-    "run at that steady frame rate. Run it from the folder that holds resources/.\n"
+    "run at that steady frame rate; only the scenes drawn are loaded. Run it from the folder\n"
+    "that holds resources/. Ctrl-C or SIGTERM stops it after the frame in hand, leaving only\n"
+    "whole files.\n"
     "\n"
     "  --at T          one frame at demo time T seconds (default output: frame.png)\n"
     "  --from A --to B every frame with A <= t < B (default output folder: frames/,\n"
@@ -39,6 +44,7 @@ constexpr const char* Usage =
     "  --fps N         frames per second of the fixed step (default 60)\n"
     "  --quality Q     high or low (default high)\n"
     "  --out PATH      output file (--at) or folder (--from/--to)\n"
+    "  --png-level N   PNG compression, 0 (none, fastest) to 9 (smallest) (default 1)\n"
     "  --video PATH    one video file instead of PNG files: .mp4 or .mkv (H.264 and AAC) or\n"
     "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
     "  --crf N         video quality, 0 (best) to 51 (default 18)\n"
@@ -59,6 +65,7 @@ struct Options {
     double from = 0.0;
     double to = 0.0;
     std::string out;
+    int pngLevel = DefaultPngLevel;
     std::string video;
     int crf = 18;
     bool audio = true;
@@ -81,6 +88,15 @@ double parseNumber(const char* option, const char* text)
     return value;
 }
 
+int wholeNumber(const char* option, const char* text, int low, int high)
+{
+    const double value = parseNumber(option, text);
+    if (value != std::floor(value) || value < low || value > high)
+        fail(std::string(option) + " must be a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high));
+    return static_cast<int>(value);
+}
+
 void parseSize(const char* text, Options& options)
 {
     int width = 0;
@@ -100,6 +116,7 @@ Options parseOptions(int argc, char** argv)
     bool haveAt = false;
     bool haveFrom = false;
     bool haveTo = false;
+    bool havePngLevel = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help") {
@@ -138,11 +155,11 @@ Options parseOptions(int argc, char** argv)
             options.video = value;
         } else if (option == "--encoder-args") {
             options.encoderOptions = value;
+        } else if (option == "--png-level") {
+            options.pngLevel = wholeNumber("--png-level", value, 0, 9);
+            havePngLevel = true;
         } else if (option == "--crf") {
-            const double crf = parseNumber("--crf", value);
-            if (crf != std::floor(crf) || crf < 0 || crf > 51)
-                fail("--crf must be a whole number from 0 to 51");
-            options.crf = static_cast<int>(crf);
+            options.crf = wholeNumber("--crf", value, 0, 51);
         } else {
             fail("unknown option '" + option + "' (see --help)");
         }
@@ -156,6 +173,8 @@ Options parseOptions(int argc, char** argv)
             fail("--video needs a file name ending in .mp4, .mkv or .webm, not '" + options.video + "'");
         if (options.width % 2 != 0 || options.height % 2 != 0)
             fail("a video needs an even width and height (--size)");
+        if (havePngLevel)
+            fail("--png-level goes with PNG output, not --video");
         if (!haveFrom && !haveTo) {
             haveFrom = haveTo = true;
             options.to = TimelineEnd;  // nothing new is shown after it
@@ -184,41 +203,54 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
-// Opens the output early so that an unwritable path fails before any rendering.
-std::FILE* openOutput(const std::string& path)
+// Fails before any rendering when a file cannot be made there.
+void checkOutputFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        fail("cannot write '" + path + "': " + std::strerror(errno));
-    return file;
-}
-
-void writePng(std::FILE* file, const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-        fail("cannot write '" + path + "'");
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // GL rows run bottom-up.
-    for (int y = height - 1; y >= 0; --y)
-        png_write_row(png, &rgb[static_cast<size_t>(y) * width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
+    if (std::filesystem::is_directory(path))
+        fail("cannot write '" + path + "': it is a folder");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string where = folder.empty() ? "." : folder.string();
+    if (access(where.c_str(), W_OK) != 0)
         fail("cannot write '" + path + "': " + std::strerror(errno));
 }
 
-std::vector<unsigned char> readFrame(int width, int height)
+void checkOutputFolder(const std::string& path)
 {
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+        fail("cannot create the folder '" + path + "': " + error.message());
+    if (access(path.c_str(), W_OK) != 0)
+        fail("cannot write into '" + path + "': " + std::strerror(errno));
+}
+
+// The signal that stopped the run, 0 while none has: the run ends after the frame in hand.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal)
+{
+    stopSignal = signal;
+}
+
+// Installed before SDL starts, which would otherwise take SIGINT and SIGTERM for a quit event that
+// nobody reads here. A second signal ends the process at once.
+void catchStopSignals()
+{
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A failed ffmpeg shows as a failed write and its exit status, not as a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The shell's convention: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
+int stoppedExitCode()
+{
+    return 128 + stopSignal;
 }
 
 void setUpRenderer(const Options& options)
@@ -234,31 +266,35 @@ void setUpRenderer(const Options& options)
     if (options.width > maxSize[0] || options.height > maxSize[1])
         fail("--size is larger than the renderer allows (" + std::to_string(maxSize[0]) + "x" +
              std::to_string(maxSize[1]) + ")");
-    if (!initScenes())
+    if (!initTimelineTarget())
         fail("Problem initializing resources");
     if (!sceneTarget.colorTexture)
         fail("the off-screen render target could not be created");
+    // From 500 s on nothing is drawn and a frame shows what the buffer holds: as in the demo, the
+    // finished loading screen.
+    drawLoadingScreen(8);
 }
 
-// Set by Ctrl-C: the video ends after the frame in hand, as a playable file.
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int)
+float frameTime(const Options& options, long k)
 {
-    interrupted = 1;
+    return static_cast<float>(options.from + k / options.fps);
 }
 
-void catchInterrupts()
+// The scenes the frames draw and no others, in play order, before the first frame: a failure
+// comes before any output.
+void initFrameScenes(const Options& options, long frames)
 {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    // A failed ffmpeg shows as a failed write and its exit status, not as a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    for (long k = 0; k < frames; ++k)
+        if (!initSceneAt(frameTime(options, k)))
+            fail("Problem initializing resources");
 }
 
 using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Progress on one line, a few times a second and at the last frame, so that a log stays small.
 class Progress {
@@ -283,22 +319,87 @@ private:
     Clock::time_point shown_;
 };
 
-// The frame at from + k / fps, rows bottom-up.
-std::vector<unsigned char> renderFrame(const Options& options, long k)
+// What the render thread spent, summed over the frames.
+struct RenderTimes {
+    long frames = 0;
+    double rendering = 0.0;  // seconds until the GL had finished the frame
+    double readingBack = 0.0;
+};
+
+std::vector<unsigned char> readFrame(int width, int height)
 {
-    renderTimeline(static_cast<float>(options.from + k / options.fps));
-    return readFrame(options.width, options.height);
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
 }
 
-// Fails before any rendering when the video file cannot be made there.
-void checkVideoOutput(const std::string& path)
+// The render thread: renders and reads back frames 0 to frames - 1 and hands them to the queue,
+// until a stop signal or a failed sink.
+RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue, bool showProgress)
 {
-    if (std::filesystem::is_directory(path))
-        fail("cannot write '" + path + "': it is a folder");
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const std::string where = folder.empty() ? "." : folder.string();
-    if (access(where.c_str(), W_OK) != 0)
-        fail("cannot write '" + path + "': " + std::strerror(errno));
+    RenderTimes times;
+    Progress progress(frames);
+    for (long k = 0; k < frames && !stopSignal; ++k) {
+        const Clock::time_point start = Clock::now();
+        renderTimeline(frameTime(options, k));
+        glFinish();
+        const Clock::time_point rendered = Clock::now();
+        Frame frame{k, readFrame(options.width, options.height)};
+        times.rendering += std::chrono::duration<double>(rendered - start).count();
+        times.readingBack += secondsSince(rendered);
+        ++times.frames;
+        if (!queue.push(std::move(frame)))
+            break;
+        if (showProgress)
+            progress.frameDone(k + 1, options.from + k / options.fps);
+    }
+    return times;
+}
+
+void printSummary(long frames, const std::string& where, double seconds, const RenderTimes& times)
+{
+    const long rendered = std::max(1L, times.frames);
+    std::fprintf(stderr, "%ld frames written to %s in %.1f s (%.1f fps); per frame %.1f ms rendering, %.1f ms reading back\n",
+                 frames, where.c_str(), seconds, seconds > 0.0 ? frames / seconds : 0.0,
+                 1000.0 * times.rendering / rendered, 1000.0 * times.readingBack / rendered);
+}
+
+std::string framePath(const Options& options, long k)
+{
+    if (options.single)
+        return options.out;
+    char name[32];
+    std::snprintf(name, sizeof name, "%06ld.png", k);
+    return (std::filesystem::path(options.out) / name).string();
+}
+
+// PNG files, encoded and written on one thread per core while the render thread goes on.
+int captureFrames(const Options& options, long frames)
+{
+    const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    FrameQueue queue(workers, static_cast<size_t>(workers), [&options](const Frame& frame) {
+        return writePngFile(framePath(options, frame.index), frame, options.width, options.height,
+                            options.pngLevel);
+    });
+    const Clock::time_point start = Clock::now();
+    const RenderTimes times = renderFrames(options, frames, queue, !options.single);
+    queue.finish(stopSignal != 0);
+    if (!options.single)
+        std::fputc('\n', stderr);
+    if (!queue.error().empty()) {
+        std::fprintf(stderr, "orbidane-capture: %s\n", queue.error().c_str());
+        return 2;
+    }
+    if (stopSignal) {
+        std::fprintf(stderr, "orbidane-capture: interrupted; %ld of %ld frames written to %s\n", queue.completed(),
+                     frames, options.out.c_str());
+        return stoppedExitCode();
+    }
+    if (!options.single)
+        printSummary(frames, options.out, secondsSince(start), times);
+    return 0;
 }
 
 // The sound of [from, from + seconds) as the live run plays it. The clock starts with playback, so
@@ -329,17 +430,19 @@ std::filesystem::file_time_type writeTime(const std::string& path)
     return error ? std::filesystem::file_time_type::min() : time;
 }
 
+// Frames waiting for the pipe to ffmpeg, besides the one being written.
+constexpr size_t VideoQueueFrames = 2;
+
 int captureVideo(const Options& options, long frames)
 {
-    catchInterrupts();
     const VideoSettings settings{options.video, options.width, options.height, options.fps,
                                  options.crf,   options.audio, splitEncoderOptions(options.encoderOptions)};
     AudioSource audio;
     if (options.audio)
         audio = rangeAudio(options.from, frames / options.fps);
-    if (interrupted) {
+    if (stopSignal) {
         std::fputs("orbidane-capture: interrupted before the first frame\n", stderr);
-        return 130;
+        return stoppedExitCode();
     }
 
     // A file ffmpeg never opened is still the user's and stays.
@@ -351,29 +454,33 @@ int captureVideo(const Options& options, long frames)
                              : std::string("cannot start ffmpeg: ") + std::strerror(error));
     }
 
-    Progress progress(frames);
-    long done = 0;
-    bool fed = true;
-    for (; done < frames && !interrupted && fed; ++done) {
-        const std::vector<unsigned char> rgb = renderFrame(options, done);
-        fed = writeFrame(ffmpeg, rgb.data(), rgb.size());
-        progress.frameDone(done + 1, options.from + done / options.fps);
-    }
+    // One thread feeds the pipe, so the frames reach ffmpeg in order and the render thread does
+    // not wait while ffmpeg is busy encoding.
+    FrameQueue queue(1, VideoQueueFrames, [&ffmpeg](const Frame& frame) {
+        return writeFrame(ffmpeg, frame.pixels.data(), frame.pixels.size()) ? std::string()
+                                                                          : std::string("ffmpeg stopped reading");
+    });
+    const Clock::time_point start = Clock::now();
+    const RenderTimes times = renderFrames(options, frames, queue, true);
+    queue.finish(stopSignal != 0);
+    // ffmpeg's own finishing is left out: it is the same for any number of frames.
+    const double seconds = secondsSince(start);
     std::fputc('\n', stderr);
     const int status = finishFfmpeg(ffmpeg);
     stopMusic();
-    if (status != 0 || !fed) {
+    const long done = queue.completed();
+    if (status != 0 || !queue.error().empty()) {
         const bool removed = writeTime(options.video) != before && std::remove(options.video.c_str()) == 0;
         std::fprintf(stderr, "orbidane-capture: ffmpeg failed (exit status %d)%s\n", status,
                      removed ? ("; removed the unfinished '" + options.video + "'").c_str() : "");
         return 1;
     }
-    if (interrupted) {
+    if (stopSignal) {
         std::fprintf(stderr, "orbidane-capture: interrupted; '%s' holds the first %ld of %ld frames\n",
                      options.video.c_str(), done, frames);
-        return 130;
+        return stoppedExitCode();
     }
-    std::fprintf(stderr, "%ld frames written to %s\n", frames, options.video.c_str());
+    printSummary(frames, options.video, seconds, times);
     return 0;
 }
 
@@ -382,24 +489,19 @@ int captureVideo(const Options& options, long frames)
 int main(int argc, char** argv)
 {
     const Options options = parseOptions(argc, argv);
+    catchStopSignals();
     // An unwritable destination fails before any rendering.
-    std::FILE* singleFile = nullptr;
-    if (!options.video.empty()) {
-        checkVideoOutput(options.video);
-    } else if (options.single) {
-        singleFile = openOutput(options.out);
-    } else {
-        std::error_code error;
-        std::filesystem::create_directories(options.out, error);
-        if (error)
-            fail("cannot create the folder '" + options.out + "': " + error.message());
-        if (access(options.out.c_str(), W_OK) != 0)
-            fail("cannot write into '" + options.out + "': " + std::strerror(errno));
-    }
+    if (!options.video.empty())
+        checkOutputFile(options.video);
+    else if (options.single)
+        checkOutputFile(options.out);
+    else
+        checkOutputFolder(options.out);
 
     setUpRenderer(options);
 
     // The same grid of times as a steady run: j / fps up to the first frame, then frames on.
+    // Stepping needs no GL, so the scenes passed on the way are never loaded.
     const long firstStep = static_cast<long>(std::ceil(options.from * options.fps));
     for (long j = 1; j < firstStep; ++j)
         stepTimeline(static_cast<float>(j / options.fps));
@@ -408,23 +510,8 @@ int main(int argc, char** argv)
     if (!options.single)
         while (options.from + frames / options.fps < options.to)
             ++frames;
-    if (!options.video.empty()) {
-        const int code = captureVideo(options, frames);
-        destroyDemoWindow(demoWindow);
-        return code;
-    }
-    Progress progress(frames);
-    for (long k = 0; k < frames; ++k) {
-        const std::vector<unsigned char> rgb = renderFrame(options, k);
-        char name[32];
-        std::snprintf(name, sizeof name, "%06ld.png", k);
-        const std::string path = options.single ? options.out : (std::filesystem::path(options.out) / name).string();
-        writePng(options.single ? singleFile : openOutput(path), path, options.width, options.height, rgb);
-        if (!options.single)
-            progress.frameDone(k + 1, options.from + k / options.fps);
-    }
-    if (!options.single)
-        std::fprintf(stderr, "\n%ld frames written to %s\n", frames, options.out.c_str());
+    initFrameScenes(options, frames);
+    const int code = options.video.empty() ? captureFrames(options, frames) : captureVideo(options, frames);
     destroyDemoWindow(demoWindow);
-    return 0;
+    return code;
 }

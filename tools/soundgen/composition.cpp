@@ -48,6 +48,7 @@ const char* const kArpEighths = "0.2.4.2.1.3.5.3.";
 const char* const kBellSlow = "0.......4.......2.......6.......";
 const char* const kBellSparse = "0...4...2...7...";
 const char* const kBellCalm = "0.....4.....2...";
+const char* const kArpQuarters = "0...2...4...2...";
 const char* const kHold = "hold";
 
 // One accented hit at the start of every `bars` bars.
@@ -63,6 +64,12 @@ Layer fill(int bar) { return Layer{Track::Snare, bar, bar + 1, kFill, -5.0f, -2.
 
 Layer swung(Layer l, float swing) {
     l.swing = swing;
+    return l;
+}
+
+// The same layer played by another track (a melody on the bell, say).
+Layer on(Track t, Layer l) {
+    l.track = t;
     return l;
 }
 
@@ -94,7 +101,7 @@ const char* const kRiseTheme = "A4:4 C5:4 F5:6 E5:2  D5:4 G5:4 B5:6 A5:2  A5:8 E
 
 Composition build() {
     Composition c;
-    c.length = 320.0;
+    c.length = 492.8;
     using T = Track;
 
     // 0-18: logo. Quiet pads and bells rise out of nothing; a roll and a riser lead into the tunnel.
@@ -224,13 +231,38 @@ Composition build() {
          melody(0, 2, "E5:4 A5:4 B5:8 G#5:8 B5:8", 0, 0, 0.6f, 0.7f),
          layer(T::Riser, 0, 2, kHold, -4, 0, 0.5f, 1.0f)}});
 
-    // 287-315.8: closing screen. One last impact, then the chords and bells thin out and fade.
-    c.sections.push_back({"closing", 287.0, 315.8, 16, 2, {Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7, Am9, Am9},
-        {layer(T::Pad, 0, 12, kHold, 0, -10, 0.55f, 0.35f), layer(T::Pad, 12, 16, kHold, -10, -24, 0.35f, 0.25f),
+    // 287-488.6: closing screen, to the end of the pictures. One last impact, then the chords
+    // and bells thin out (the first 12 bars); pads and bells drift, slow arpeggios and the
+    // tunnel's motif on the bell bloom over a soft heartbeat, and everything fades from 445 s.
+    // The notes at 287 s keep their old shape: the limiter looks 5 ms ahead, so they also
+    // shape the last frames before the closing screen.
+    c.sections.push_back({"closing", 287.0, 488.6, 112, 2,
+        {Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7, Am9, Am9,                                  // bars 0-16: settling
+         Fmaj7, Cmaj7, G6, Am9, Dm9, Am7, Bbmaj7, Esus4, Fmaj7, Cmaj7, Em7, Am9,      // 16-40: drift
+         Am9, Em7, Fmaj7, Cmaj7, Dm9, Am9, G6, Esus4,                                  // 40-56: bloom
+         Cmaj7, G6, Am9, Fmaj7, Dm9, Am9, Fmaj7, G6,                                   // 56-72: the motif
+         Cmaj7, G6, Am9, Fmaj7, Cmaj7, G6, Am9, Fmaj7,                                 // 72-88: the motif, fuller
+         Dm9, Am9, Fmaj7, Em7, Fmaj7, Cmaj7, Dm9, Esus4, Fmaj7, Am9, Am9, Am9},        // 88-112: farewell
+        {layer(T::Pad, 0, 12, kHold, 0, -10, 0.55f, 0.35f),
          layer(T::Bell, 0, 12, kBellSlow, -6, -14, 0.4f, 0.3f, 1),
          layer(T::Arp, 0, 8, kArpEighths, -6, -16, 0.4f, 0.25f, 1),
-         layer(T::Bass, 0, 8, kHold, -4, -12, 0.25f, 0.2f)},
-        {hit(0.0, T::Impact, 1.0f), hit(0.0, T::Crash, 1.0f), hit(0.0, T::Bell, 0.8f, 3.0, 0.6f, 1)}});
+         layer(T::Bass, 0, 8, kHold, -4, -12, 0.25f, 0.2f),
+         layer(T::Pad, 12, 40, kHold, -7, -5, 0.35f, 0.45f), layer(T::Pad, 40, 72, kHold, -5, -4, 0.45f, 0.55f),
+         layer(T::Pad, 72, 88, kHold, -4, -3, 0.55f, 0.6f), layer(T::Pad, 88, 112, kHold, -4, -30, 0.5f, 0.25f),
+         layer(T::Bell, 12, 56, kBellSlow, -12, -9, 0.3f, 0.4f, 1),
+         on(T::Bell, melody(56, 64, kMotif, -9, -8, 0.35f, 0.4f)),
+         layer(T::Bell, 64, 72, kBellSparse, -10, -9, 0.4f, 0.4f, 1),
+         on(T::Bell, melody(72, 88, kMotif, -7, -6, 0.45f, 0.5f)),
+         layer(T::Bell, 88, 108, kBellCalm, -9, -20, 0.4f, 0.3f, 1),
+         layer(T::Arp, 32, 56, kArpQuarters, -16, -10, 0.2f, 0.3f, 1),
+         layer(T::Arp, 56, 88, kArpEighths, -10, -6, 0.3f, 0.45f, 1),
+         layer(T::Arp, 88, 100, kArpQuarters, -8, -20, 0.35f, 0.2f, 1),
+         layer(T::Bass, 16, 72, kHold, -12, -8, 0.2f, 0.25f), layer(T::Bass, 72, 88, kHold, -6, -6, 0.25f, 0.3f),
+         layer(T::Bass, 88, 104, kHold, -8, -18, 0.22f, 0.2f),
+         layer(T::Kick, 56, 72, every(1), -12, -9), layer(T::Kick, 72, 88, kHalf, -9, -8),
+         layer(T::Hat, 64, 88, kOffbeats, -14, -10)},
+        {hit(0.0, T::Impact, 1.0f), hit(0.0, T::Crash, 1.0f), hit(0.0, T::Bell, 0.8f, 3.0, 0.6f, 1),
+         hit(129.6, T::Crash, 0.35f), hit(158.4, T::Bell, 0.5f, 3.0, 0.5f, 1)}});
     return c;
 }
 
