@@ -65,9 +65,9 @@ class WineProgramTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertEqual(demo.wait(), 0)
 
-    def test_start_shows_800_by_450_with_the_clock_and_escape_ends(self):
+    def run_until_the_clock_shows(self, *dialog_keys):
         demo = self.start()
-        self.dialog_keys("space", "Return")  # focus starts on "Music On": untick it, then Start
+        self.dialog_keys(*dialog_keys)
         window = server.wait_for("Orbidane", timeout=60)
         self.assertEqual(self.client_area(window)[1:], (800, 450))
         deadline = time.monotonic() + 120
@@ -75,8 +75,20 @@ class WineProgramTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "title never showed the clock")
             time.sleep(0.2)
         self.assertEqual(TITLE_CLOCK.match(server.title(window)).groups(), ("800", "450"))
+        return demo, window
+
+    def test_start_shows_800_by_450_with_the_clock_and_escape_ends(self):
+        # Focus starts on "Music On": untick it, then Start.
+        demo, window = self.run_until_the_clock_shows("space", "Return")
         server.keys(window, "Escape")
         self.assertEqual(demo.wait(30), 0)
+
+    def test_music_on_without_a_sound_card_runs_silently(self):
+        # The soundtrack is decoded whole before the clock starts; waveOut finds no device.
+        demo, window = self.run_until_the_clock_shows("Return")
+        server.keys(window, "Escape")
+        self.assertEqual(demo.wait(30), 0)
+        self.assertNotIn("Error", demo.output()[1])
 
     def test_missing_music_after_a_complete_loading_screen(self):
         demo = self.start(without={"m"})
