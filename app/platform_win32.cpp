@@ -4,8 +4,6 @@
 // After windows.h: it needs its types.
 #include <mmsystem.h>
 
-#include <cstdio>
-
 #include "backend_win32.h"
 #include "platform.h"
 

@@ -1,6 +1,6 @@
 // The Audio Compression Manager as the MP3 service: its MPEG Layer-3 codec converts each source
-// block to 16-bit stereo PCM. Windows' own services for a file's length are gone from Wine (and
-// need a media pipeline), so the length comes from the stream's own frames.
+// block to 16-bit stereo PCM. The length comes from the stream's own frames rather than from a
+// Windows media reader, which Wine provides only through GStreamer's MP3 parser.
 #include <windows.h>
 // After windows.h: they need its types.
 #include <mmsystem.h>

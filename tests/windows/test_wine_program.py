@@ -90,6 +90,13 @@ class WineProgramTest(unittest.TestCase):
         self.assertEqual(demo.wait(30), 0)
         self.assertNotIn("Error", demo.output()[1])
 
+    def test_fullscreen_mode_the_display_cannot_show(self):
+        demo = self.start()
+        self.dialog_keys("space", "Tab", "space", "Return")  # music off, fullscreen on, 800 x 450
+        server.keys(server.wait_for("Error", timeout=60), "Return")
+        self.assertEqual(demo.wait(30), 1)
+        self.assertIn("Error: Problem initializing window", demo.output()[1])
+
     def test_missing_music_after_a_complete_loading_screen(self):
         demo = self.start(without={"m"})
         self.dialog_keys("Return")
