@@ -33,23 +33,23 @@ void drawLoadingScreen(int step)
     platform::endWindowDrawing();
 }
 
-std::string formatWindowTitle(float t, int width, int height)
+std::string formatWindowTitle(float t, int width, int height, bool paused)
 {
     const int minutes = static_cast<int>(std::floor(t / 60.0f));
     const int seconds = static_cast<int>(std::floor(t - static_cast<float>(minutes) * 60.0f));
     const int sixtieths = static_cast<int>(std::floor(t * 60.0f)) % 100;
     char text[96];
-    std::snprintf(text, sizeof text, "Orbidane - %02d:%02d:%02d  (%d x %d)", minutes, seconds, sixtieths, width,
-                  height);
+    std::snprintf(text, sizeof text, "Orbidane - %02d:%02d:%02d  (%d x %d)%s", minutes, seconds, sixtieths, width,
+                  height, paused ? " - paused" : "");
     return text;
 }
 
-void updateWindowTitle(float t)
+void updateWindowTitle(float t, bool paused)
 {
     static int frameCounter = 0;
     if (t < 0.0f || demoWindow.fullscreen)
         return;
     if (++frameCounter % 4 != 0)
         return;
-    platform::setWindowTitle(formatWindowTitle(t, demoSettings.width, demoSettings.height).c_str());
+    platform::setWindowTitle(formatWindowTitle(t, demoSettings.width, demoSettings.height, paused).c_str());
 }

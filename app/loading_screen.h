@@ -13,6 +13,7 @@ LoadingLayout loadingLayout(int width, int height, int step);
 void drawLoadingScreen(int step);
 
 // "Orbidane - mm:ss:ff  (w x h)", with ff counting sixtieths of a second modulo 100.
-std::string formatWindowTitle(float t, int width, int height);
+// "Orbidane - mm:ss:ff  (w x h)", with " - paused" behind it while the presentation is held.
+std::string formatWindowTitle(float t, int width, int height, bool paused = false);
 // Rewrites the title every fourth call in windowed mode; ignores negative times.
-void updateWindowTitle(float t);
+void updateWindowTitle(float t, bool paused = false);

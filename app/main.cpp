@@ -1,10 +1,18 @@
-// Entry point: setup dialog, window, loading, then the frame loop until Escape, close or 600 s.
+// Entry point: command line or setup dialog, window, loading, then the presentation until
+// Escape, close or 600 s (or the benchmark).
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
-#include "clock.h"
+#include "benchmark.h"
+#include "command_line.h"
 #include "loading_screen.h"
 #include "music.h"
 #include "platform.h"
+#include "player.h"
+#include "resource_folder.h"
 #include "settings.h"
 #include "setup_dialog.h"
 #include "timeline.h"
@@ -12,11 +20,10 @@
 
 namespace {
 
-constexpr float EndOfPresentation = 600.0f;
-
 // The user ended the run (dialog Exit, Escape, close, end of presentation) or a failure did.
 constexpr int ExitChosen = 0;
 constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
 
 int failAndTearDown(const char* message)
 {
@@ -26,8 +33,8 @@ int failAndTearDown(const char* message)
     return ExitFailure;
 }
 
-// A quit request (SIGINT, SIGTERM) during loading ends the run as Escape would.
-int endOnQuitRequest()
+// The run ends as Escape ends it: after a quit request during loading, or after the benchmark.
+int endRun()
 {
     destroyDemoWindow(demoWindow);
     platform::shutdown();
@@ -43,47 +50,71 @@ void reportDialogUnavailable()
                  demoSettings.lowQuality ? "low" : "high", demoSettings.musicOn ? "on" : "off");
 }
 
-void runFrameLoop(uint32_t startTick)
+// Changes into the folder that holds resources/, so that every file keeps its short name in
+// the messages ("resources/2a"); false (after the error box) when no candidate holds them.
+bool enterResourceFolder()
 {
-    bool quit = false;
-    while (!quit) {
-        const float t = demoTime(startTick, platform::milliseconds());
-        platform::Message message;
-        while (platform::peekMessage(message)) {
-            if (message.type == platform::MessageType::Quit)
-                quit = true;
-            platform::translateMessage(message);
-            platform::dispatchMessage(message);
-        }
-        renderTimeline(t);
-        if (t > EndOfPresentation)
-            quit = true;
-        platform::swapBuffers();
-        updateWindowTitle(t);
-        platform::sleepMilliseconds(1);
+    std::vector<std::string> files = sceneFiles();
+    files.push_back(musicPath);
+    std::error_code error;
+    const ResourceSearch search =
+        findResourceFolder(std::filesystem::current_path(error).string(), platform::executablePath(), files);
+    if (search.base.empty() || (std::filesystem::current_path(search.base, error), error)) {
+        platform::showErrorMessage(resourcesMissingMessage(search).c_str());
+        return false;
     }
+    return true;
+}
+
+// The dialog, or the command line's settings in its place; false when the user chose Exit.
+bool chooseSettings(const CommandLine& line)
+{
+    if (line.skipDialog) {
+        demoSettings.width = line.width;
+        demoSettings.height = line.height;
+        demoSettings.lowQuality = line.lowQuality;
+        demoSettings.musicOn = line.musicOn;
+        demoWindow.fullscreen = line.fullscreen ? 1 : 0;
+        return true;
+    }
+    const int choice = platform::runSetupDialog(setupDialogProc);
+    if (choice == platform::DialogUnavailable)
+        reportDialogUnavailable();
+    return choice != dialog_id::Exit;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     // The diagnostics reach a log line by line, also when the program is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    platform::catchQuitSignals();
-
-    const int choice = platform::runSetupDialog(setupDialogProc);
-    if (choice == dialog_id::Exit)
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(commandLineUsage, stdout);
         return ExitChosen;
-    if (choice == platform::DialogUnavailable)
-        reportDialogUnavailable();
+    case CommandLine::Action::Version:
+        std::printf("orbidane %s\n", ORBIDANE_VERSION);
+        return ExitChosen;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "orbidane: %s\n%s", line.error.c_str(), commandLineUsage);
+        return ExitUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
+    platform::catchQuitSignals();
+    if (!enterResourceFolder())
+        return ExitFailure;
+    if (!chooseSettings(line))
+        return ExitChosen;
 
     if (!createDemoWindow(demoWindow, demoSettings))
         return failAndTearDown("Problem initializing window");
     followClientSize();
     drawLoadingScreen(0);
     if (!initScenes())
-        return platform::quitRequested() ? endOnQuitRequest() : failAndTearDown("Problem initializing resources");
+        return platform::quitRequested() ? endRun() : failAndTearDown("Problem initializing resources");
 
     if (demoSettings.musicOn && !platform::fileOpens(musicPath)) {
         char message[128];
@@ -91,16 +122,21 @@ int main()
         return failAndTearDown(message);
     }
 
+    if (line.benchmark) {
+        runBenchmark(stdout);
+        return endRun();
+    }
+    if (line.start > 0.0f)
+        stepPresentationTo(line.start);
     if (demoSettings.musicOn) {
         loadMusic(musicPath);
         if (platform::quitRequested()) {
             stopMusic();
-            return endOnQuitRequest();
+            return endRun();
         }
-        startMusic();
+        startMusic(line.start);
     }
-    // The clock starts right after playback: picture and sound share only this start.
-    runFrameLoop(platform::milliseconds());
+    playPresentation(line.start, demoSettings.musicOn);
 
     if (demoSettings.musicOn)
         stopMusic();

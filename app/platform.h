@@ -3,6 +3,7 @@
 // GTK 3 (setup dialog only) and FreeType (loading-screen text); nothing else includes their headers.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -90,9 +91,18 @@ void swapBuffers();
 
 enum class MessageType { Quit, Close, KeyDown, Char, Size, Other };
 
+// Key codes of KeyDown messages (the values of Windows' virtual keys).
+namespace key {
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int Home = 0x24;
+constexpr int Left = 0x25;
+constexpr int Right = 0x27;
+}  // namespace key
+
 struct Message {
     MessageType type = MessageType::Other;
-    int code = 0;    // key code (KeyDown: 27 for Escape) or character (Char)
+    int code = 0;    // key code (KeyDown, see key::) or character (Char)
     int width = 0;   // Size: new client size
     int height = 0;
 };
@@ -126,6 +136,9 @@ void catchQuitSignals();
 bool quitRequested();
 
 // ---- Files ----------------------------------------------------------------------------------
+
+// The running program's own file, as an absolute path; empty when it cannot be told.
+std::string executablePath();
 
 // The whole content of a regular file. Anything else (missing, a directory, a FIFO, unreadable)
 // reads as empty and returns false; nothing blocks.

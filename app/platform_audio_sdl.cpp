@@ -67,6 +67,11 @@ void playAudio(AudioOutput* output, const void* bytes, size_t count)
     SDL_PauseAudioDevice(output->device, 0);
 }
 
+void pauseAudio(AudioOutput* output, bool paused)
+{
+    SDL_PauseAudioDevice(output->device, paused ? 1 : 0);
+}
+
 void resetAudio(AudioOutput* output)
 {
     SDL_LockAudioDevice(output->device);

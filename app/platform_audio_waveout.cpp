@@ -1,5 +1,5 @@
 // waveOut backend of the platform audio output: the device plays the caller's buffer in place,
-// as one prepared header.
+// as one prepared header (a new one for every start or seek).
 #include <windows.h>
 // After windows.h: it needs its types.
 #include <mmsystem.h>
@@ -30,13 +30,36 @@ AudioOutput* openAudioOutput(int sampleRate, int channels)
     return output;
 }
 
+namespace {
+
+// Stops the sound and takes the header back from the device.
+void releaseHeader(AudioOutput* output)
+{
+    if (!(output->header.dwFlags & WHDR_PREPARED))
+        return;
+    waveOutReset(output->device);
+    waveOutUnprepareHeader(output->device, &output->header, sizeof output->header);
+}
+
+}  // namespace
+
 void playAudio(AudioOutput* output, const void* bytes, size_t count)
 {
+    releaseHeader(output);
     output->header = WAVEHDR{};
     output->header.lpData = static_cast<LPSTR>(const_cast<void*>(bytes));
     output->header.dwBufferLength = static_cast<DWORD>(count);
     waveOutPrepareHeader(output->device, &output->header, sizeof output->header);
     waveOutWrite(output->device, &output->header, sizeof output->header);
+    waveOutRestart(output->device);  // a paused device stays paused through a new write
+}
+
+void pauseAudio(AudioOutput* output, bool paused)
+{
+    if (paused)
+        waveOutPause(output->device);
+    else
+        waveOutRestart(output->device);
 }
 
 void resetAudio(AudioOutput* output)
@@ -47,8 +70,7 @@ void resetAudio(AudioOutput* output)
 void closeAudio(AudioOutput* output)
 {
     // The header goes back to the application before the device closes.
-    if (output->header.dwFlags & WHDR_PREPARED)
-        waveOutUnprepareHeader(output->device, &output->header, sizeof output->header);
+    releaseHeader(output);
     waveOutClose(output->device);
     delete output;
 }

@@ -45,6 +45,13 @@ bool quitRequested()
     return quitSignalled.load();
 }
 
+std::string executablePath()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
 bool fileOpens(const char* path)
 {
     const int fd = openForReading(path);

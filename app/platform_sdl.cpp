@@ -48,6 +48,35 @@ Message sizeMessage()
     return message;
 }
 
+// The portable key codes: letters and digits as their upper-case characters, the keys the demo
+// answers to by name, 0 for everything else.
+int keyCode(SDL_Keycode symbol)
+{
+    switch (symbol) {
+    case SDLK_ESCAPE:
+        return key::Escape;
+    case SDLK_SPACE:
+        return key::Space;
+    case SDLK_HOME:
+        return key::Home;
+    case SDLK_LEFT:
+        return key::Left;
+    case SDLK_RIGHT:
+        return key::Right;
+    default:
+        if (symbol >= SDLK_a && symbol <= SDLK_z)
+            return 'A' + (symbol - SDLK_a);
+        if (symbol >= SDLK_0 && symbol <= SDLK_9)
+            return symbol;
+        return 0;
+    }
+}
+
+bool isCharacterKey(int code)
+{
+    return code == key::Escape || code == key::Space || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
+
 Message toMessage(const SDL_Event& event)
 {
     Message message;
@@ -57,7 +86,7 @@ Message toMessage(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
         message.type = MessageType::KeyDown;
-        message.code = event.key.keysym.sym;
+        message.code = keyCode(event.key.keysym.sym);
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -268,7 +297,7 @@ bool peekMessage(Message& message)
 
 void translateMessage(const Message& message)
 {
-    if (message.type == MessageType::KeyDown && message.code > 0 && message.code < 128) {
+    if (message.type == MessageType::KeyDown && isCharacterKey(message.code)) {
         Message character;
         character.type = MessageType::Char;
         character.code = message.code;

@@ -1,4 +1,5 @@
-// Windows system part of the backend: quit requests from the console and whole-file reads.
+// Windows system part of the backend: quit requests from the console, the program's own path
+// and whole-file reads.
 #include <windows.h>
 
 #include <atomic>
@@ -41,6 +42,13 @@ void catchQuitSignals()
 bool quitRequested()
 {
     return quitSignalled.load();
+}
+
+std::string executablePath()
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
 }
 
 bool fileOpens(const char* path)

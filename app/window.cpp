@@ -59,7 +59,7 @@ void demoWindowProc(const platform::Message& message)
         break;
     case platform::MessageType::KeyDown:
     case platform::MessageType::Char:
-        if (message.code == 27)
+        if (message.code == platform::key::Escape)
             platform::postQuitMessage();
         break;
     case platform::MessageType::Size: {

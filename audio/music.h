@@ -37,7 +37,12 @@ MusicResult loadMusic(const char* path);
 // Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it.
 MusicResult decodeMp3(const unsigned char* bytes, size_t count);
 
-// Queues the whole buffer on a new output device; it plays on its own from then on.
-void startMusic();
+// Opens an output device and plays the buffer on it from demo time `from` (normally the start);
+// it plays on its own from then on.
+void startMusic(double from = 0.0);
+// Plays on from demo time `seconds` (silence past the track's end); the clock follows it.
+void seekMusic(double seconds);
+// Holds the sound where it is, or lets it go on.
+void pauseMusic(bool paused);
 // Stops the sound at once, closes the device and frees the buffer.
 void stopMusic();

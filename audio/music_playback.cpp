@@ -1,15 +1,28 @@
 // Playback of the decoded track: the device plays the one buffer once, on its own.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "music.h"
 #include "platform_audio.h"
 
-void startMusic() {
+void startMusic(double from) {
     // Without a device the demo runs silently; nothing is reported.
     musicTrack.output = platform::openAudioOutput(musicSampleRate, musicChannels);
-    if (musicTrack.output) {
-        platform::playAudio(musicTrack.output, musicTrack.pcm, static_cast<size_t>(musicTrack.length));
-    }
+    seekMusic(from);
+}
+
+void seekMusic(double seconds) {
+    if (!musicTrack.output) return;
+    // Whole sample frames from the start, as a run from 0 would have played them by then.
+    const double frame = std::floor(std::max(0.0, seconds) * musicSampleRate);
+    const size_t length = static_cast<size_t>(musicTrack.length);
+    const size_t offset = std::min(length, static_cast<size_t>(frame) * musicBytesPerSampleFrame);
+    platform::playAudio(musicTrack.output, musicTrack.pcm + offset, length - offset);
+}
+
+void pauseMusic(bool paused) {
+    if (musicTrack.output) platform::pauseAudio(musicTrack.output, paused);
 }
 
 void stopMusic() {

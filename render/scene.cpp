@@ -14,26 +14,36 @@ GLuint rebuild(GLuint previous, const char* vertexSource, const char* fragmentSo
     return buildProgram(vertexSource, fragmentSource);
 }
 
-void bindTextures(GLuint program, std::initializer_list<TextureBinding> textures)
+void bind(GLuint program, const TextureBinding& binding)
 {
-    for (const TextureBinding& binding : textures) {
-        gl::uniform1i(gl::getUniformLocation(program, binding.sampler), binding.unit);
-        gl::activeTexture(GL_TEXTURE0 + binding.unit);
-        glBindTexture(GL_TEXTURE_2D, binding.texture);
-    }
+    gl::uniform1i(gl::getUniformLocation(program, binding.sampler), binding.unit);
+    gl::activeTexture(GL_TEXTURE0 + binding.unit);
+    glBindTexture(GL_TEXTURE_2D, binding.texture);
 }
 
-void drawPass(GLuint program, const char* blockName, const UniformBlock& block,
-              std::initializer_list<TextureBinding> textures, std::initializer_list<TextureBinding> moreTextures,
+// bindTextures(program) binds the pass's own textures once its program is current.
+template <typename BindTextures>
+void drawPass(GLuint program, const char* blockName, const UniformBlock& block, BindTextures bindTextures,
               GLuint framebuffer, float letterbox)
 {
     gl::useProgram(program);
     gl::uniform4fv(gl::getUniformLocation(program, blockName), 5, block.values);
-    bindTextures(program, textures);
-    bindTextures(program, moreTextures);
+    bindTextures(program);
     gl::bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glRectf(-1.0f, -letterbox, 1.0f, letterbox);
+}
+
+template <typename BindScene, typename BindPost>
+void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindScene bindScene,
+                const UniformBlock& screenPar, BindPost bindPost, float letterbox)
+{
+    drawPass(programs.scene, "fpar", fpar, bindScene, sceneTarget.framebuffer, letterbox);
+    const auto bindBackBufferAndPost = [&](GLuint program) {
+        bind(program, {"backBuffer", 3, sceneTarget.colorTexture});
+        bindPost(program);
+    };
+    drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, 0, letterbox);
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ int initialiseScene(const SceneDefinition& scene)
     if (!buildScene(scene))
         return 0;
     for (int i = 0; i < scene.textureCount; ++i) {
-        const TextureFile& file = scene.textures[i];
+        const SceneTexture& file = scene.textures[i];
         scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -70,13 +80,29 @@ void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox)
 {
-    drawPass(programs.scene, "fpar", fpar, sceneTextures, {}, sceneTarget.framebuffer, letterbox);
-    drawPass(programs.post, "screenPar", screenPar, {{"backBuffer", 3, sceneTarget.colorTexture}}, postTextures, 0,
-             letterbox);
+    const auto bindAll = [](std::initializer_list<TextureBinding> textures) {
+        return [textures](GLuint program) {
+            for (const TextureBinding& binding : textures)
+                bind(program, binding);
+        };
+    };
+    drawPasses(programs, fpar, bindAll(sceneTextures), screenPar, bindAll(postTextures), letterbox);
+}
+
+void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+                     const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox)
+{
+    const auto bindRows = [&scene](std::initializer_list<int> rows) {
+        return [&scene, rows](GLuint program) {
+            for (int row : rows)
+                bind(program, {scene.textures[row].sampler, scene.textures[row].unit, scene.textureHandles[row]});
+        };
+    };
+    drawPasses(*scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
 }
 
 void setWindowSize(UniformBlock& block)
 {
-    block(3, X) = static_cast<float>(demoSettings.width);
-    block(3, Y) = static_cast<float>(demoSettings.height);
+    block[3].x = static_cast<float>(demoSettings.width);
+    block[3].y = static_cast<float>(demoSettings.height);
 }

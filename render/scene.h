@@ -1,16 +1,32 @@
 // What every scene has in common: two programs, textures, two uniform blocks and the two-pass
 // draw into the render target and onto the window with a letterbox.
 #pragma once
+#include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 #include "gl.h"
 
-// vec4[5] uniform block: slot i component c at index 4i + c.
-enum Component { X = 0, Y = 1, Z = 2, W = 3 };
+// vec4[5] uniform block: slot i's x, y, z, w at index 4i to 4i + 3, written as block[i].x and so on.
 struct UniformBlock {
+    template <typename Float>
+    struct Slot {
+        Float& x;
+        Float& y;
+        Float& z;
+        Float& w;
+    };
     float values[20] = {};
-    float& operator()(int slot, Component component) { return values[4 * slot + component]; }
-    float operator()(int slot, Component component) const { return values[4 * slot + component]; }
+    Slot<float> operator[](int slot)
+    {
+        float* v = values + 4 * slot;
+        return {v[0], v[1], v[2], v[3]};
+    }
+    Slot<const float> operator[](int slot) const
+    {
+        const float* v = values + 4 * slot;
+        return {v[0], v[1], v[2], v[3]};
+    }
 };
 
 struct ProgramSources {
@@ -23,10 +39,13 @@ struct ScenePrograms {
     GLuint scene = 0;
 };
 
-struct TextureFile {
+// One row of a scene's texture table: the file and how it loads, and where the draw binds it.
+struct SceneTexture {
     const char* path;
     unsigned char mipmap;
     unsigned char flip;
+    const char* sampler;
+    int unit;
 };
 
 struct TextureBinding {
@@ -40,13 +59,21 @@ struct TextureBinding {
 struct SceneDefinition {
     ProgramSources highQuality;
     ProgramSources lowQuality;
-    const TextureFile* textures;
+    const SceneTexture* textures;
     int textureCount;
     ScenePrograms* programs;
     GLuint* textureHandles;  // textureCount handles, 0 where a load failed
     void (*update)(float t, float dt);
     void (*draw)();
+    void (*reset)();  // the state back to its load-time values (see resetState)
 };
+
+// A scene's reset: its State object back to the values it has when the program starts.
+template <auto& state>
+void resetState()
+{
+    state = std::remove_reference_t<decltype(state)>{};
+}
 
 // The shared vertex programs.
 extern const char sceneVertexSource[];
@@ -63,6 +90,17 @@ void renderScene(const SceneDefinition& scene, float t, float dt);
 void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox);
+// The same for a scene: its programs, and the rows of its texture table that each pass binds, in
+// the order given.
+void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+                     const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
 // Window width and height as the blocks carry them in slot 3.
 void setWindowSize(UniformBlock& block);
+
+// The sine of a single-precision argument, taken in double precision; the caller decides where
+// the result becomes a float.
+inline double doubleSine(float x)
+{
+    return std::sin(static_cast<double>(x));
+}

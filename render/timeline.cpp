@@ -1,10 +1,11 @@
 #include "timeline.h"
 
+#include <cmath>
+
 #include "loading_screen.h"
 #include "platform.h"
 #include "window.h"
 
-const float sceneEnds[SceneCount] = {18.0f, 68.0f, 115.0f, 149.0f, 160.0f, 185.0f, 247.0f, 287.0f, TimelineEnd};
 RenderTarget sceneTarget;
 
 namespace {
@@ -16,8 +17,7 @@ FrameClock frameClock;
 
 int initialise(int playIndex)
 {
-    const SceneDefinition* scene = playOrder[playIndex];
-    return scene ? initialiseScene(*scene) : 1;
+    return initialiseScene(*playOrder[playIndex]);
 }
 
 // Takes at most one pending message and drops it unprocessed, so the system sees the program
@@ -34,7 +34,7 @@ void advance(float t, Action action)
 {
     const float dt = frameClock.advance(t);
     const int index = sceneAt(t);
-    if (index >= 0 && playOrder[index])
+    if (index >= 0)
         action(*playOrder[index], t, dt);
 }
 
@@ -110,4 +110,39 @@ int initSceneAt(float t)
         return 0;
     initialisedAlone[index] = true;
     return 1;
+}
+
+float sceneStart(int index)
+{
+    return index > 0 ? sceneEnds[index - 1] : 0.0f;
+}
+
+void resetTimeline()
+{
+    for (const SceneDefinition* scene : playOrder)
+        scene->reset();
+    frameClock = FrameClock();
+}
+
+void stepTimelineTo(double t, double fps)
+{
+    const long firstFrame = static_cast<long>(std::ceil(t * fps));
+    for (long j = 1; j < firstFrame; ++j)
+        stepTimeline(static_cast<float>(j / fps));
+}
+
+void redrawTimeline(float t)
+{
+    const int index = sceneAt(t);
+    if (index >= 0)
+        playOrder[index]->draw();
+}
+
+std::vector<std::string> sceneFiles()
+{
+    std::vector<std::string> files;
+    for (int index : InitialisationOrder)
+        for (int i = 0; i < playOrder[index]->textureCount; ++i)
+            files.push_back(playOrder[index]->textures[i].path);
+    return files;
 }

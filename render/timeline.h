@@ -1,14 +1,18 @@
 // The timeline: which scene draws at demo time t, and the loading of all scenes.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "program.h"
 #include "scene.h"
 
 constexpr int SceneCount = 9;
 constexpr float TimelineEnd = 500.0f;
 
-// Scenes in play order (index 0 is the opening scene); a scene not yet written is null.
+// Scenes in play order (index 0 is the opening scene).
 extern const SceneDefinition* const playOrder[SceneCount];
-// Window ends in play order; each window starts where the previous one ends.
+// Window ends in play order: each window ends where the next scene starts, the last at
+// TimelineEnd.
 extern const float sceneEnds[SceneCount];
 
 extern RenderTarget sceneTarget;
@@ -45,3 +49,15 @@ int initTimelineTarget();
 // does (programs, then pictures with the same flags and messages). 1 when that scene can draw or
 // none is there, 0 when its build failed.
 int initSceneAt(float t);
+
+// Demo time at which the window of play-order scene `index` opens.
+float sceneStart(int index);
+// Every scene back to its load-time state and the frame clock to 0, as before the first frame.
+void resetTimeline();
+// From a reset timeline, updates every frame a steady run at `fps` draws before t (times j / fps,
+// j = 1, 2, ...), so that the next frame, at t, shows what such a run shows there.
+void stepTimelineTo(double t, double fps);
+// Draws the active scene again as it was last updated, without updating it: a held picture.
+void redrawTimeline(float t);
+// The files every scene reads, in loading order, as the scenes name them.
+std::vector<std::string> sceneFiles();

@@ -20,3 +20,8 @@ const SceneDefinition* const playOrder[SceneCount] = {
     &scene8::definition,
     &scene9::definition,
 };
+
+const float sceneEnds[SceneCount] = {
+    scene2::Start, scene3::Start, scene4::Start, scene5::Start, scene6::Start,
+    scene7::Start, scene8::Start, scene9::Start, TimelineEnd,
+};

@@ -99,4 +99,15 @@ BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
+// A seek: every scene reset and stepped on the 60 Hz grid up to the target (pure CPU).
+void BM_SeekTo(benchmark::State& state)
+{
+    const double target = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        resetTimeline();
+        stepTimelineTo(target, 60.0);
+    }
+}
+BENCHMARK(BM_SeekTo)->Arg(100)->Arg(450)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -18,3 +18,10 @@ vec4 lightRays(sampler2D image, vec2 offset, float decay)
 {
     return lightRays(image, offset, decay, 100);
 }
+
+// The light rays of `image` towards the centre from uv (decay 0.3 decay) added to `base`, laid over
+// `base` by `amount`.
+vec4 raysOver(vec4 base, sampler2D image, vec2 uv, float decay, float amount)
+{
+    return mix(base, lightRays(image, uv - 0.5, 0.3 * decay) + base, amount);
+}

@@ -15,7 +15,7 @@ void main()
     vec4 c0 = texture2D(backBuffer, uv);
     vec4 color = c0;
     if (rayAmount > 0.0)
-        color = mix(color, lightRays(backBuffer, uv - 0.5, 0.3 * rayDecay) + c0, clamp(rayAmount, 0.0, 1.0));
+        color = raysOver(c0, backBuffer, uv, rayDecay, clamp(rayAmount, 0.0, 1.0));
     if (mosaicAmount > 0.0) {
         vec2 block = blockSize / size;
         vec2 centre = block * floor(uv / block) + block / 2.0;

@@ -1,6 +1,6 @@
 #include "scene1.h"
 
-#include <cmath>
+#include <iterator>
 
 extern const char scene1PostFragment[];
 extern const char scene1SceneFragment[];
@@ -12,12 +12,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/2a", 0, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/2a", 0, 1, "logo", 1}};
+enum { Logo };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"logo", 1, textureHandles[0]}}, state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Logo}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -42,32 +43,33 @@ void update(float t, float dt)
         s.mosaicSize += 6.0f * s.mosaicSize * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = static_cast<float>(std::sin(static_cast<double>(L / 2.0f)) / 3.0 + 0.5);
-    f(0, Y) = static_cast<float>(std::sin(static_cast<double>(L)) / 3.0 + 0.5);
+    f[0].x = static_cast<float>(doubleSine(L / 2.0f) / 3.0 + 0.5);
+    f[0].y = static_cast<float>(doubleSine(L) / 3.0 + 0.5);
     setWindowSize(f);
-    f(3, W) = L;
-    f(4, Z) = 5.0f;
+    f[3].w = L;
+    f[4].z = 5.0f;
 
     UniformBlock& p = s.screenPar;
-    p(0, Z) = s.rayAmount;
-    p(2, X) = s.mosaicAmount;
+    p[0].z = s.rayAmount;
+    p[2].x = s.mosaicAmount;
     setWindowSize(p);
-    p(3, W) = L;
-    p(4, X) = s.mosaicSize;
-    p(4, Y) = s.mosaicSize;
-    p(4, Z) = s.rayDecay;
-    p(4, W) = s.brightness;
+    p[3].w = L;
+    p[4].x = s.mosaicSize;
+    p[4].y = s.mosaicSize;
+    p[4].z = s.rayDecay;
+    p[4].w = s.brightness;
 }
 
 const SceneDefinition definition = {
     {scene1PostFragment, scene1SceneFragment},
     {scene1PostFragment, scene1SceneFragment},  // one source set for both qualities
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene1

@@ -11,6 +11,9 @@ struct Tunnel {
     mat3 foldRotation;  // Rx Ry Rz, applied transposed
 };
 
+// This frame's, set first thing in main.
+Tunnel tunnel;
+
 float hash(float s)
 {
     return fract(43758.5 * sin(s));
@@ -70,7 +73,7 @@ vec3 surfacePattern(vec2 p, float time)
 }
 
 // The tunnel's winding path: space slides along z with time and sways sideways with z.
-vec3 tunnelSpace(Tunnel tunnel, vec3 p)
+vec3 tunnelSpace(vec3 p)
 {
     p.z += 2.0 * tunnel.time;
     p.y -= 0.5 * cos(4.0 + 1.6 * tunnel.time);
@@ -79,22 +82,14 @@ vec3 tunnelSpace(Tunnel tunnel, vec3 p)
     return p;
 }
 
-float distanceEstimate(Tunnel tunnel, vec3 p)
+float sceneDistance(vec3 p)
 {
-    p = tunnelSpace(tunnel, p);
+    p = tunnelSpace(p);
     p.z = mod(p.z, 2.0) - 1.0;
     p = 0.5 * p + 0.5;
     vec3 box = abs(p - 0.5) - 0.5;
     float m = max(box.x, max(box.y, box.z));
-    float scale = 1.0;
-    for (int i = 0; i < FoldIterations; i++) {
-        vec3 q = mod(3.0 * scale * p, 3.0);
-        scale *= 3.0;
-        // A row vector times the matrix: the transposed rotation applied to a.
-        vec3 a = (0.5 - abs(q - 1.5) + tunnel.foldOffset) * tunnel.foldRotation;
-        m = max(m, min(max(a.x, a.z), min(max(a.x, a.y), max(a.y, a.z))) / scale);
-    }
-    return 2.0 * m;
+    return 2.0 * mengerCuts(p, m, tunnel.foldOffset, tunnel.foldRotation, FoldIterations);
 }
 
 vec3 lit(vec3 colour, vec3 p, vec3 n)
@@ -104,25 +99,11 @@ vec3 lit(vec3 colour, vec3 p, vec3 n)
     return colour * colour + colour * i + 0.2 * pow(i, 26.0);
 }
 
-float occlusion(Tunnel tunnel, vec3 p, vec3 n, float threshold)
-{
-    float delta = 11.6 * threshold;
-    float s = 2.0 * delta;
-    float weight = 0.45 / delta;
-    float occ = 1.0;
-    for (int i = 0; i < OcclusionProbes; i++) {
-        occ -= (s - distanceEstimate(tunnel, p + s * n)) * weight;
-        s += delta;
-        weight /= 2.0;
-    }
-    return clamp(occ, 0.0, 1.0);
-}
-
 void main()
 {
     vec2 size = fpar[3].xy;
     float time = fpar[3].w;
-    Tunnel tunnel = Tunnel(time, fpar[0].xyz, rotationX(fpar[2].x) * rotationY(fpar[2].y) * rotationZ(fpar[2].z));
+    tunnel = Tunnel(time, fpar[0].xyz, rotationX(fpar[2].x) * rotationY(fpar[2].y) * rotationZ(fpar[2].z));
     float focal = focalLength(fpar[1].w);
     vec3 cam = fpar[4].xyz;
 
@@ -139,7 +120,7 @@ void main()
     bool hit = false;
     if (marchStart(cam, r, t)) {
         for (int i = 0; i < MarchSteps; i++) {
-            float e = distanceEstimate(tunnel, cam + t * r);
+            float e = sceneDistance(cam + t * r);
             t += e;
             threshold = t * pixel;
             steps += 1.0;
@@ -156,13 +137,13 @@ void main()
         vec3 p = cam + t * r;
         float glow = clamp(0.6 * steps / 64.0, 0.0, 1.0);
         float eta = max(threshold / 2.0, 1.5e-7);
-        float d = distanceEstimate(tunnel, p);
-        vec3 n = vec3(distanceEstimate(tunnel, p + vec3(eta, 0.0, 0.0)) - d,
-                      distanceEstimate(tunnel, p + vec3(0.0, eta, 0.0)) - d,
-                      distanceEstimate(tunnel, p + vec3(0.0, 0.0, eta)) - d) / eta;
-        vec3 s = tunnelSpace(tunnel, p);
+        float d = sceneDistance(p);
+        vec3 n = vec3(sceneDistance(p + vec3(eta, 0.0, 0.0)) - d,
+                      sceneDistance(p + vec3(0.0, eta, 0.0)) - d,
+                      sceneDistance(p + vec3(0.0, 0.0, eta)) - d) / eta;
+        vec3 s = tunnelSpace(p);
         colour = clamp(surfacePattern(vec2(s.x + s.y, s.z), time), 0.0, 1.0);
-        colour = lit(colour, p, n) * occlusion(tunnel, p, n, threshold);
+        colour = lit(colour, p, n) * occlusion(p, n, 11.6 * threshold, 0.45, OcclusionProbes);
         colour = mix(colour, vec3(0.0, 0.6, 0.8), glow);
         colour = mix(background, colour, exp(-0.03 * t * t));
     }

@@ -1,6 +1,6 @@
 #include "scene2.h"
 
-#include <cmath>
+#include <iterator>
 
 extern const char scene2PostFragmentHigh[];
 extern const char scene2PostFragmentLow[];
@@ -14,18 +14,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/n1", 1, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/n1", 1, 1, "texture0", 1}};
+enum { Noise };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar, {}, 0.7f);
-}
-
-// A sine of a single-precision argument, taken in double precision and stored as a float.
-float sine(float x)
-{
-    return static_cast<float>(std::sin(static_cast<double>(x)));
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -80,8 +75,8 @@ void update(float t, float dt)
         s.shake -= 0.05f * dt;
     // The jitter is added once per frame, deliberately not scaled by dt: a higher frame rate
     // shakes harder and leaves a different lasting offset.
-    s.camYaw += sine(80.0f * L) * s.shake;
-    s.camPitch += sine(100.0f * L) * s.shake;
+    s.camYaw += static_cast<float>(doubleSine(80.0f * L)) * s.shake;
+    s.camPitch += static_cast<float>(doubleSine(100.0f * L)) * s.shake;
     if (L > 0.0f && s.brightness < 1.0f)
         s.brightness += 0.4f * dt;
     if (L > 37.0f) {
@@ -94,35 +89,36 @@ void update(float t, float dt)
     }
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.foldOffsetX;
-    f(0, Y) = -0.21f;
-    f(0, Z) = -1.045f;
-    f(1, X) = s.camYaw;
-    f(1, Y) = s.camPitch;
-    f(1, W) = 0.8f;  // focal length
-    f(2, X) = s.foldAngleX;
-    f(2, Y) = s.foldAngleY;
-    f(2, Z) = s.foldAngleZ;
+    f[0].x = s.foldOffsetX;
+    f[0].y = -0.21f;
+    f[0].z = -1.045f;
+    f[1].x = s.camYaw;
+    f[1].y = s.camPitch;
+    f[1].w = 0.8f;  // focal length
+    f[2].x = s.foldAngleX;
+    f[2].y = s.foldAngleY;
+    f[2].z = s.foldAngleZ;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, Z) = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
+    f[3].w = 1.2f * L;
+    f[4].z = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = 1.0f;  // lens mix amount
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, Z) = s.lensStrength;
-    p(3, W) = s.brightness;
+    p[3].z = s.lensStrength;
+    p[3].w = s.brightness;
 }
 
 const SceneDefinition definition = {
     {scene2PostFragmentHigh, scene2SceneFragmentHigh},
     {scene2PostFragmentLow, scene2SceneFragmentLow},
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene2

@@ -6,6 +6,10 @@
 namespace scene2 {
 
 constexpr float Start = 18.0f;
+constexpr float Letterbox = 0.7f;
+// The dispersed picture's share in the high-quality post pass (the low-quality one shows it
+// alone); no rule moves it.
+constexpr float Dispersion = 1.0f;
 
 struct State {
     float foldAngleX = 6.254f;

@@ -14,7 +14,7 @@ void main()
     vec4 c0 = texture2D(backBuffer, uv);
     vec4 colour = c0;
     if (rayAmount > 0.0)
-        colour = mix(colour, lightRays(backBuffer, uv - 0.5, 0.3 * rayDecay) + c0, effectAmount(rayAmount));
+        colour = raysOver(c0, backBuffer, uv, rayDecay, effectAmount(rayAmount));
     if (dispersion > 0.0)
         colour = mix(colour, lensDispersion(backBuffer, uv, 0.5, 0.15, 0.05, DispersionSamples),
                      effectAmount(dispersion));

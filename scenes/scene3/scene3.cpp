@@ -1,5 +1,7 @@
 #include "scene3.h"
 
+#include <iterator>
+
 extern const char scene3PostFragmentHigh[];
 extern const char scene3PostFragmentLow[];
 extern const char scene3SceneFragmentHigh[];
@@ -12,15 +14,18 @@ State state;
 namespace {
 
 ScenePrograms programs;
-// Load order; the draw binds them by sampler.
-const TextureFile textures[] = {{"resources/1a", 1, 1}, {"resources/1b", 0, 1}, {"resources/1c", 1, 1}};
-GLuint textureHandles[3];
+// In load order; the draw binds them in unit order.
+const SceneTexture textures[] = {
+    {"resources/1a", 1, 1, "image", 2},
+    {"resources/1b", 0, 1, "logo", 0},
+    {"resources/1c", 1, 1, "imagebk", 1},
+};
+enum { Image, Logo, ImageBackground };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar,
-                    {{"logo", 0, textureHandles[1]}, {"imagebk", 1, textureHandles[2]}, {"image", 2, textureHandles[0]}},
-                    state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -61,32 +66,33 @@ void update(float t, float dt)
         s.brightness -= 1.0f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.fractalGain;
-    f(0, Y) = s.imageMix;
-    f(0, Z) = s.imageZoom;
-    f(0, W) = LogoGain;
-    f(1, X) = s.logoAlpha;
-    f(1, Y) = s.imageSwap;
+    f[0].x = s.fractalGain;
+    f[0].y = s.imageMix;
+    f[0].z = s.imageZoom;
+    f[0].w = LogoGain;
+    f[1].x = s.logoAlpha;
+    f[1].y = s.imageSwap;
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
-    p(0, Z) = s.rayAmount;
-    p(2, Y) = s.dispersion;
+    p[0].z = s.rayAmount;
+    p[2].y = s.dispersion;
     setWindowSize(p);
-    p(3, Z) = s.brightness;
-    p(3, W) = s.rayDecay;
+    p[3].z = s.brightness;
+    p[3].w = s.rayDecay;
 }
 
 const SceneDefinition definition = {
     {scene3PostFragmentHigh, scene3SceneFragmentHigh},
     {scene3PostFragmentLow, scene3SceneFragmentLow},
     textures,
-    3,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene3

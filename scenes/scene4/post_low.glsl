@@ -1,7 +1,2 @@
-// Low quality: 30 ray samples, the ray amount used as it is.
+// Low quality: 30 ray samples.
 const int RaySamples = 30;
-
-float effectAmount(float amount)
-{
-    return amount;
-}

@@ -1,5 +1,7 @@
 #include "scene4.h"
 
+#include <iterator>
+
 extern const char scene4PostFragmentHigh[];
 extern const char scene4PostFragmentLow[];
 extern const char scene4SceneFragmentHigh[];
@@ -12,14 +14,16 @@ State state;
 namespace {
 
 ScenePrograms programs;
-// Load order; the draw binds them by sampler.
-const TextureFile textures[] = {{"resources/n2", 1, 1}, {"resources/36", 1, 1}};
-GLuint textureHandles[2];
+const SceneTexture textures[] = {
+    {"resources/n2", 1, 1, "texture0", 1},
+    {"resources/36", 1, 1, "image", 0},
+};
+enum { Noise, Image };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}, {"image", 0, textureHandles[1]}},
-                    state.screenPar, {}, state.letterbox);
+    drawScenePasses(definition, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
 }
 
 }  // namespace
@@ -40,27 +44,28 @@ void update(float t, float dt)
         s.fade -= 0.6f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.imageMix;
-    f(0, Y) = s.imageOffset;
-    f(0, Z) = s.fade;
+    f[0].x = s.imageMix;
+    f[0].y = s.imageOffset;
+    f[0].z = s.fade;
     setWindowSize(f);
-    f(3, W) = (L + 12.8f) * 0.975f;  // the scene program's own clock
+    f[3].w = (L + 12.8f) * 0.975f;  // the scene program's own clock
 
     UniformBlock& p = s.screenPar;
-    p(0, Z) = s.rayAmount;
+    p[0].z = s.rayAmount;
     setWindowSize(p);
-    p(3, W) = L;
+    p[3].w = L;
 }
 
 const SceneDefinition definition = {
     {scene4PostFragmentHigh, scene4SceneFragmentHigh},
     {scene4PostFragmentLow, scene4SceneFragmentLow},
     textures,
-    2,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene4

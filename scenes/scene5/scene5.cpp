@@ -1,5 +1,7 @@
 #include "scene5.h"
 
+#include <iterator>
+
 extern const char scene5PostFragment[];
 extern const char scene5SceneFragment[];
 
@@ -10,16 +12,17 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/5a", 1, 1}, {"resources/5b", 1, 1}, {"resources/29", 1, 1}};
-GLuint textureHandles[3];
+const SceneTexture textures[] = {
+    {"resources/5a", 1, 1, "convexa", 1},
+    {"resources/5b", 1, 1, "year", 2},
+    {"resources/29", 1, 1, "image", 0},
+};
+enum { EventLogo, Year, Image };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar,
-                    {{"convexa", 1, textureHandles[0]},
-                     {"year", 2, textureHandles[1]},
-                     {"image", 0, textureHandles[2]}},
-                    state.screenPar, {}, Letterbox);
+    drawScenePasses(definition, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -57,29 +60,30 @@ void update(float t, float dt)
     }
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.yearMix;
-    f(0, Y) = s.logoMix;
-    f(0, Z) = s.fade;
-    f(0, W) = s.zoom;
+    f[0].x = s.yearMix;
+    f[0].y = s.logoMix;
+    f[0].z = s.fade;
+    f[0].w = s.zoom;
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
-    p(1, Y) = splitMix;
+    p[1].y = SplitMix;
     setWindowSize(p);
-    p(3, W) = L;
-    p(4, X) = s.colourSplit;
+    p[3].w = L;
+    p[4].x = s.colourSplit;
 }
 
 const SceneDefinition definition = {
     {scene5PostFragment, scene5SceneFragment},
     {scene5PostFragment, scene5SceneFragment},  // one source set for both qualities
     textures,
-    3,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene5

@@ -8,7 +8,7 @@ namespace scene5 {
 constexpr float Start = 149.0f;
 constexpr float Letterbox = 0.7f;
 // The post pass always shows the split colour; no rule moves it.
-constexpr float splitMix = 1.0f;
+constexpr float SplitMix = 1.0f;
 
 struct State {
     float fade = 0.0f;

@@ -1,9 +1,9 @@
 // High quality: eight folds; up to 48 march steps of 0.8 times the distance estimate from the
-// camera itself; four occlusion taps; the pixel footprint from the smaller window side.
+// camera itself; four occlusion probes; the pixel footprint from the smaller window side.
 const int FoldIterations = 8;
 const float MarchStart = 0.0;
 const int MarchSteps = 48;
-const int OcclusionTaps = 4;
+const int OcclusionProbes = 4;
 const float OcclusionWeight = 0.16;
 
 float marchStep(float estimate)

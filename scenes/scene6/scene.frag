@@ -6,9 +6,13 @@ uniform sampler2D texture0;
 
 const vec3 LightPoint = vec3(-16.0, 100.0, -60.0);
 
+// This frame's scene time and turn of the cut-outs, set first thing in main.
+float time;
+mat3 fold;
+
 // Distance estimate: the lattice repeats every 4 units in x and z and 2 in y and moves along z;
 // each block is a box with cross-shaped cut-outs at FoldIterations scales, turned by fold.
-float lattice(vec3 x, mat3 fold, float time)
+float sceneDistance(vec3 x)
 {
     x.z -= 0.2 * time;
     x.xz = mod(x.xz, 4.0) - 2.0;
@@ -16,37 +20,19 @@ float lattice(vec3 x, mat3 fold, float time)
     x = (0.5 * x + 0.5) * 0.8;
     vec3 b = abs(x - 0.4) - 0.4;
     float d = max(b.x, max(b.y, b.z));
-    float s = 1.0;
-    for (int k = 0; k < FoldIterations; k++) {
-        vec3 q = mod(3.0 * x * s, 3.0);
-        s *= 3.0;
-        b = 0.5 - abs(q - 1.5) + vec3(0.1, 0.9, 0.0);
-        b = b * fold;  // a row vector times the matrix: the transposed rotation
-        d = max(d, min(max(b.x, b.z), min(max(b.x, b.y), max(b.y, b.z))) / s);
-    }
-    return d * 2.0 / 0.8;
+    return mengerCuts(x, d, vec3(0.1, 0.9, 0.0), fold, FoldIterations) * 2.0 / 0.8;
 }
 
-vec3 surfaceColour(vec3 x, float t, float eps, int steps, vec3 sky, mat3 fold, float time)
+vec3 surfaceColour(vec3 x, float t, float eps, int steps, vec3 sky)
 {
     float h = max(0.5 * eps, 0.00000015);
-    vec3 n = normalize(vec3(lattice(x + vec3(h, 0.0, 0.0), fold, time) - lattice(x - vec3(h, 0.0, 0.0), fold, time),
-                            lattice(x + vec3(0.0, h, 0.0), fold, time) - lattice(x - vec3(0.0, h, 0.0), fold, time),
-                            lattice(x + vec3(0.0, 0.0, h), fold, time) - lattice(x - vec3(0.0, 0.0, h), fold, time)));
+    vec3 n = normalize(vec3(sceneDistance(x + vec3(h, 0.0, 0.0)) - sceneDistance(x - vec3(h, 0.0, 0.0)),
+                            sceneDistance(x + vec3(0.0, h, 0.0)) - sceneDistance(x - vec3(0.0, h, 0.0)),
+                            sceneDistance(x + vec3(0.0, 0.0, h)) - sceneDistance(x - vec3(0.0, 0.0, h))));
 
-    float occlusion = 1.0;
-    float lambda = 10.6 * eps;
-    float weight = OcclusionWeight / lambda;
-    float reach = 2.0 * lambda;
-    for (int i = 0; i < OcclusionTaps; i++) {
-        occlusion -= (reach - lattice(x + n * reach, fold, time)) * weight;
-        reach += lambda;
-        weight *= 0.5;
-    }
-    occlusion = clamp(occlusion, 0.0, 1.0);
-
+    float occ = occlusion(x, n, 10.6 * eps, OcclusionWeight, OcclusionProbes);
     float diffuse = max(dot(n, normalize(LightPoint - x)), 0.0);
-    vec3 colour = (0.4 * sky + diffuse + 0.3 * pow(diffuse, 5.0)) * occlusion;
+    vec3 colour = (0.4 * sky + diffuse + 0.3 * pow(diffuse, 5.0)) * occ;
     colour = mix(colour, vec3(0.0, 0.6, 0.8), clamp(0.3 * float(steps) / 48.0, 0.0, 1.0));
     return mix(sky, colour, exp(-0.03 * t * t));
 }
@@ -54,11 +40,11 @@ vec3 surfaceColour(vec3 x, float t, float eps, int steps, vec3 sky, mat3 fold, f
 void main()
 {
     vec2 size = fpar[3].xy;
-    float time = fpar[3].w + 15.0;
+    time = fpar[3].w + 15.0;
     vec2 f = gl_FragCoord.xy;
     vec3 sun = normalize(LightPoint);
 
-    mat3 fold = rotationX(0.1 * time) * rotationY(0.1 * time) * rotationZ(0.1 * time);
+    fold = rotationX(0.1 * time) * rotationY(0.1 * time) * rotationZ(0.1 * time);
     mat3 turn = rotationY(radians(2.0 * time - 180.0)) * rotationX(radians(3.0 * time)) *
                 rotationZ(radians(-4.0 * time));
 
@@ -77,7 +63,7 @@ void main()
     int steps = 0;
     bool hit = false;
     for (int i = 0; i < MarchSteps; i++) {
-        float advance = marchStep(lattice(x, fold, time));
+        float advance = marchStep(sceneDistance(x));
         t += advance;
         x = eye + t * dir;
         eps = t * footprint;
@@ -94,7 +80,7 @@ void main()
     vec3 sky = skyColour(dir, sun, vec3(0.6, 0.7, 0.7), vec3(1.0, 0.5, 0.7));
     sky = glaredSky(sky, sunGlare(texture0, screen, sunPoint, time) * clamp(facing, 0.0, 1.0));
 
-    vec3 colour = hit ? surfaceColour(x, t, eps, steps, sky, fold, time) : sky;
+    vec3 colour = hit ? surfaceColour(x, t, eps, steps, sky) : sky;
     colour += lensFlare(lens, sunPoint, 0.8, 0.07) * clamp(3.0 * facing, 0.0, 1.0);
     colour = clamp(0.5 * colour + 0.6 * colour * colour, 0.0, 1.0);
     vec2 c = f / size;

@@ -1,5 +1,7 @@
 #include "scene6.h"
 
+#include <iterator>
+
 extern const char scene6PostFragmentHigh[];
 extern const char scene6PostFragmentLow[];
 extern const char scene6SceneFragmentHigh[];
@@ -12,12 +14,13 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/n1", 1, 1}};
-GLuint textureHandles[1];
+const SceneTexture textures[] = {{"resources/n1", 1, 1, "texture0", 1}};
+enum { Noise };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar, {}, Letterbox);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -33,33 +36,34 @@ void update(float t, float dt)
 
     // Slots 0, 1, 2 and 4 carry fixed values the scene program does not read.
     UniformBlock& f = s.fpar;
-    f(0, X) = 0.372f;
-    f(0, Y) = -0.21f;
-    f(0, Z) = -1.045f;
-    f(1, Y) = 3.141f;
-    f(1, W) = 0.8f;
-    f(2, X) = 6.254f;
-    f(2, Y) = 0.245f;
-    f(2, Z) = -0.126f;
+    f[0].x = 0.372f;
+    f[0].y = -0.21f;
+    f[0].z = -1.045f;
+    f[1].y = 3.141f;
+    f[1].w = 0.8f;
+    f[2].x = 6.254f;
+    f[2].y = 0.245f;
+    f[2].z = -0.126f;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, Z) = -2.5f;
+    f[3].w = 1.2f * L;
+    f[4].z = -2.5f;
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = dispersion;
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, W) = s.fade;
+    p[3].w = s.fade;
 }
 
 const SceneDefinition definition = {
     {scene6PostFragmentHigh, scene6SceneFragmentHigh},
     {scene6PostFragmentLow, scene6SceneFragmentLow},
     textures,
-    1,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene6

@@ -8,7 +8,7 @@ namespace scene6 {
 constexpr float Start = 160.0f;
 constexpr float Letterbox = 0.7f;
 // The post pass always shows the dispersed picture; no rule moves it.
-constexpr float dispersion = 1.0f;
+constexpr float Dispersion = 1.0f;
 
 struct State {
     float fade = 0.0f;

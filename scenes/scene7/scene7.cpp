@@ -1,6 +1,7 @@
 #include "scene7.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene7PostFragmentHigh[];
 extern const char scene7PostFragmentLow[];
@@ -14,52 +15,54 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {
-    {"resources/n1", 1, 1}, {"resources/7a", 1, 1}, {"resources/7b", 1, 1}, {"resources/7c", 1, 1}};
-GLuint textureHandles[4];
+// The noise is the scene pass's; the three greetings are the post pass's.
+const SceneTexture textures[] = {
+    {"resources/n1", 1, 1, "texture0", 1},
+    {"resources/7a", 1, 1, "merovane", 0},
+    {"resources/7b", 1, 1, "talquin", 1},
+    {"resources/7c", 1, 1, "sorbel", 2},
+};
+enum { Noise, Merovane, Talquin, Sorbel };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[0]}}, state.screenPar,
-                    {{"merovane", 0, textureHandles[1]},
-                     {"talquin", 1, textureHandles[2]},
-                     {"sorbel", 2, textureHandles[3]}},
-                    Letterbox);
+    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
 }
 
 void fillFpar(State& s, float L)
 {
     UniformBlock& f = s.fpar;
-    f(0, X) = s.foldSize;
-    f(1, X) = s.camYaw;
-    f(1, Y) = s.camPitch;
-    f(1, Z) = s.camRoll;
-    f(1, W) = 0.8f;  // not read by the scene program
-    f(2, X) = s.cubeX;
-    f(2, Y) = s.cubeY;
-    f(2, Z) = s.cubeZ;
+    f[0].x = s.foldSize;
+    f[1].x = s.camYaw;
+    f[1].y = s.camPitch;
+    f[1].z = s.camRoll;
+    f[1].w = 0.8f;  // not read by the scene program
+    f[2].x = s.cubeX;
+    f[2].y = s.cubeY;
+    f[2].z = s.cubeZ;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, X) = s.camX;
-    f(4, Y) = s.camY;
-    f(4, Z) = s.camZ;
+    f[3].w = 1.2f * L;
+    f[4].x = s.camX;
+    f[4].y = s.camY;
+    f[4].z = s.camZ;
 }
 
 void fillScreenPar(State& s)
 {
     UniformBlock& p = s.screenPar;
-    p(0, X) = s.greetFade1;
-    p(0, Y) = s.greetFade2;
-    p(0, Z) = s.greetFade3;
-    p(2, Y) = 1.0f;
+    p[0].x = s.greetFade1;
+    p[0].y = s.greetFade2;
+    p[0].z = s.greetFade3;
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, W) = s.brightness;
+    p[3].w = s.brightness;
 }
 
 }  // namespace
 
 // One ordered list: later steps see what earlier ones wrote. The terms marked per frame are
-// added once a frame, whatever dt is.
+// added once a frame, whatever dt is. The sines here are single-precision ones.
 void update(float t, float dt)
 {
     const float L = t - Start;
@@ -133,11 +136,12 @@ const SceneDefinition definition = {
     {scene7PostFragmentHigh, scene7SceneFragmentHigh},
     {scene7PostFragmentLow, scene7SceneFragmentLow},
     textures,
-    4,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene7

@@ -7,6 +7,8 @@ namespace scene7 {
 
 constexpr float Start = 185.0f;
 constexpr float Letterbox = 0.7f;
+// The post pass always shows the dispersed picture; no rule moves it.
+constexpr float Dispersion = 1.0f;
 // Local time of the cut.
 constexpr float CutTime = 27.5f;
 

@@ -1,6 +1,7 @@
 #include "scene8.h"
 
 #include <cmath>
+#include <iterator>
 
 extern const char scene8PostFragmentHigh[];
 extern const char scene8PostFragmentLow[];
@@ -14,26 +15,30 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[PictureCount] = {
-    {"resources/1", 1, 1},  {"resources/2", 1, 1},  {"resources/3", 1, 1},  {"resources/4", 1, 1},
-    {"resources/5", 1, 1},  {"resources/6", 1, 1},  {"resources/7", 1, 1},  {"resources/8", 1, 1},
-    {"resources/9", 1, 1},  {"resources/10", 1, 1}, {"resources/11", 1, 1}, {"resources/12", 1, 1},
-    {"resources/13", 1, 1}, {"resources/14", 1, 1}, {"resources/15", 1, 1}, {"resources/16", 1, 1},
-    {"resources/17", 1, 1}, {"resources/18", 1, 1}, {"resources/19", 1, 1}, {"resources/20", 1, 1},
+// Picture k is row k - 1; each is bound alone, to the one sampler.
+const SceneTexture textures[] = {
+    {"resources/1", 1, 1, "texture0", 1},  {"resources/2", 1, 1, "texture0", 1},
+    {"resources/3", 1, 1, "texture0", 1},  {"resources/4", 1, 1, "texture0", 1},
+    {"resources/5", 1, 1, "texture0", 1},  {"resources/6", 1, 1, "texture0", 1},
+    {"resources/7", 1, 1, "texture0", 1},  {"resources/8", 1, 1, "texture0", 1},
+    {"resources/9", 1, 1, "texture0", 1},  {"resources/10", 1, 1, "texture0", 1},
+    {"resources/11", 1, 1, "texture0", 1}, {"resources/12", 1, 1, "texture0", 1},
+    {"resources/13", 1, 1, "texture0", 1}, {"resources/14", 1, 1, "texture0", 1},
+    {"resources/15", 1, 1, "texture0", 1}, {"resources/16", 1, 1, "texture0", 1},
+    {"resources/17", 1, 1, "texture0", 1}, {"resources/18", 1, 1, "texture0", 1},
+    {"resources/19", 1, 1, "texture0", 1}, {"resources/20", 1, 1, "texture0", 1},
 };
-GLuint textureHandles[PictureCount];
-
-constexpr float Letterbox = 0.7f;
+static_assert(std::size(textures) == PictureCount);
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
     // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
     const int picture = boundPicture(state.imageIndex);
     if (picture)
-        drawScenePasses(programs, state.fpar, {{"texture0", 1, textureHandles[picture - 1]}}, state.screenPar, {},
-                        Letterbox);
+        drawScenePasses(definition, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
     else
-        drawScenePasses(programs, state.fpar, {}, state.screenPar, {}, Letterbox);
+        drawScenePasses(definition, state.fpar, {}, state.screenPar, {}, Letterbox);
 }
 
 }  // namespace
@@ -66,17 +71,17 @@ void update(float t, float dt)
         s.panelOffset = 1.0f;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.panelOffset;
+    f[0].x = s.panelOffset;
     // Slots 1 and 4 carry values the scene program does not read.
-    f(1, X) = 2.54f;
-    f(1, Y) = 0.198f;
-    f(1, Z) = 1.16f;
-    f(1, W) = 0.8f;
+    f[1].x = 2.54f;
+    f[1].y = 0.198f;
+    f[1].z = 1.16f;
+    f[1].w = 0.8f;
     setWindowSize(f);
-    f(3, W) = 1.2f * L;
-    f(4, X) = -2.6f;
-    f(4, Y) = 2.6f;
-    f(4, Z) = 2.3f;
+    f[3].w = 1.2f * L;
+    f[4].x = -2.6f;
+    f[4].y = 2.6f;
+    f[4].z = 2.3f;
 
     if (s.brightness < 1.0f && L < 30.0f)
         s.brightness += 1.0f * dt;
@@ -84,20 +89,21 @@ void update(float t, float dt)
         s.brightness -= 0.5f * dt;
 
     UniformBlock& p = s.screenPar;
-    p(2, Y) = 1.0f;  // lens mix amount
+    p[2].y = Dispersion;
     setWindowSize(p);
-    p(3, W) = s.brightness;
+    p[3].w = s.brightness;
 }
 
 const SceneDefinition definition = {
     {scene8PostFragmentHigh, scene8SceneFragmentHigh},
     {scene8PostFragmentLow, scene8SceneFragmentLow},
     textures,
-    PictureCount,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene8

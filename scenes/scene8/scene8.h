@@ -6,6 +6,9 @@
 namespace scene8 {
 
 constexpr float Start = 247.0f;
+constexpr float Letterbox = 0.7f;
+// The post pass always shows the dispersed picture; no rule moves it.
+constexpr float Dispersion = 1.0f;
 constexpr int PictureCount = 20;
 
 struct State {

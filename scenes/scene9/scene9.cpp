@@ -1,5 +1,7 @@
 #include "scene9.h"
 
+#include <iterator>
+
 extern const char scene9PostFragment[];
 extern const char scene9SceneFragment[];
 
@@ -10,14 +12,18 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const TextureFile textures[] = {{"resources/9a", 1, 1}, {"resources/9b", 1, 1}, {"resources/27", 1, 1}};
-GLuint textureHandles[3];
+// The text is the post pass's.
+const SceneTexture textures[] = {
+    {"resources/9a", 1, 1, "logo", 0},
+    {"resources/9b", 1, 1, "text", 1},
+    {"resources/27", 1, 1, "image", 2},
+};
 enum { Logo, Text, Image };
+GLuint textureHandles[std::size(textures)];
 
 void draw()
 {
-    drawScenePasses(programs, state.fpar, {{"logo", 0, textureHandles[Logo]}, {"image", 2, textureHandles[Image]}},
-                    state.screenPar, {{"text", 1, textureHandles[Text]}}, 1.0f);
+    drawScenePasses(definition, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
 }
 
 }  // namespace
@@ -33,26 +39,27 @@ void update(float t, float dt)
         s.textFade += 0.3f * dt;
 
     UniformBlock& f = s.fpar;
-    f(0, X) = s.fadeIn;
-    f(0, Y) = s.textFade;  // not read by the scene program
+    f[0].x = s.fadeIn;
+    f[0].y = s.textFade;  // not read by the scene program
     setWindowSize(f);
-    f(3, W) = L;
+    f[3].w = L;
 
     UniformBlock& p = s.screenPar;
     setWindowSize(p);
-    p(3, Z) = s.textFade;
-    p(3, W) = 1.0f;  // not read
+    p[3].z = s.textFade;
+    p[3].w = 1.0f;  // not read
 }
 
 const SceneDefinition definition = {
     {scene9PostFragment, scene9SceneFragment},
     {scene9PostFragment, scene9SceneFragment},  // one source set for both qualities
     textures,
-    3,
+    std::size(textures),
     &programs,
     textureHandles,
     update,
     draw,
+    resetState<state>,
 };
 
 }  // namespace scene9

@@ -6,6 +6,8 @@
 namespace scene9 {
 
 constexpr float Start = 287.0f;
+// The whole window: no bands.
+constexpr float Letterbox = 1.0f;
 
 struct State {
     float fadeIn = 0.0f;

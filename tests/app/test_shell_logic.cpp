@@ -27,6 +27,7 @@ TEST(WindowTitle, FormatsMinutesSecondsAndSixtiethsModulo100)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatWindowTitle(c.t, c.width, c.height), c.title) << c.t;
+    EXPECT_EQ(formatWindowTitle(75.5f, 800, 450, true), "Orbidane - 01:15:30  (800 x 450) - paused");
 }
 
 TEST(LoadingLayout, MatchesTheGeometryAt800x450)

@@ -76,6 +76,28 @@ TEST_F(Playback, DeviceReceivesTheWholeBuffer) {
     EXPECT_TRUE(std::all_of(start + static_cast<std::ptrdiff_t>(frames.size()), written.end(), silent));
 }
 
+TEST_F(Playback, StartingLaterPlaysFromThere) {
+    setenv("SDL_DISKAUDIODELAY", "10", 1);
+    loadTestTrack(3 * 44100);
+    const size_t from = 44100 * 4;  // 1 s into the track
+    const std::vector<unsigned char> rest(musicTrack.pcm + from, musicTrack.pcm + musicTrack.length);
+    const std::vector<unsigned char> opening(musicTrack.pcm, musicTrack.pcm + 4096);
+
+    startMusic(1.0);
+    ASSERT_NE(musicTrack.output, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fileSize(file) < rest.size() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    stopMusic();
+    const std::vector<unsigned char> written = readFile(file);
+    const auto find = [&written](const std::vector<unsigned char>& part) {
+        return std::search(written.begin(), written.end(), std::boyer_moore_horspool_searcher(part.begin(), part.end()));
+    };
+    EXPECT_NE(find(rest), written.end());
+    EXPECT_EQ(find(opening), written.end()) << "the first second was played";
+}
+
 TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack) {
     loadTestTrack(3 * 44100);  // the disk driver plays at real-time pace by default
     const int length = musicTrack.length;

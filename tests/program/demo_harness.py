@@ -107,11 +107,20 @@ class Demo:
     without: names left out; replace: names given as something else ("directory" or "fifo").
     """
 
-    def __init__(self, server, without=(), replace=None, env=None):
+    def __init__(self, server, without=(), replace=None, env=None, args=(), bare=False, program=BINARY):
         self.folder = tempfile.mkdtemp(prefix="orbidane-test-")
+        if not bare:  # bare: a scratch folder without resources/
+            self.link_resources(without, replace or {})
+        self.stdout = open(os.path.join(self.folder, "stdout.txt"), "w+")
+        self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
+        environment = server.env() if server else dict(os.environ)
+        environment.update(env or {})
+        self.process = subprocess.Popen([*LAUNCHER, program, *args], cwd=self.folder, env=environment, stdout=self.stdout,
+                                        stderr=self.stderr, start_new_session=True)
+
+    def link_resources(self, without, replace):
         resources = os.path.join(self.folder, "resources")
         os.mkdir(resources)
-        replace = replace or {}
         for name in os.listdir(RESOURCES) if os.path.isdir(RESOURCES) else []:
             path = os.path.join(resources, name)
             if name in without:
@@ -122,12 +131,6 @@ class Demo:
                 os.mkfifo(path)
             else:
                 os.symlink(os.path.join(RESOURCES, name), path)
-        self.stdout = open(os.path.join(self.folder, "stdout.txt"), "w+")
-        self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
-        environment = server.env() if server else dict(os.environ)
-        environment.update(env or {})
-        self.process = subprocess.Popen(LAUNCHER + [BINARY], cwd=self.folder, env=environment, stdout=self.stdout,
-                                        stderr=self.stderr, start_new_session=True)
 
     def wait(self, timeout=20.0):
         """Exit code; the program and any message-box helper it forked are killed on time-out."""

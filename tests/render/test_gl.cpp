@@ -117,8 +117,6 @@ TEST_F(GL, EverySceneProgramCompilesAndLinksCleanlyInBothQualities)
 {
     int programs = 0;
     for (const SceneDefinition* scene : playOrder) {
-        if (!scene)
-            continue;
         for (const ProgramSources* sources : {&scene->highQuality, &scene->lowQuality}) {
             const std::pair<const char*, const char*> pairs[] = {{postVertexSource, sources->postFragment},
                                                                  {sceneVertexSource, sources->sceneFragment}};

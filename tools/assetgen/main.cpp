@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "art.h"
 #include "catalogue.h"
 #include "contact_sheet.h"
 #include "png_write.h"
@@ -22,9 +23,12 @@ namespace {
 
 using namespace assetgen;
 
+constexpr int IconSide = 256;
+
 struct Options {
     std::string outputDir;
     std::vector<std::string> only; // empty: everything, plus sheet and manifest
+    std::string icon;              // only the program's icon, into this file
     int threads = 2;
 };
 
@@ -36,13 +40,14 @@ struct Result {
 
 const char* kUsage =
     "usage: orbidane-assetgen OUTPUT_DIR [--only NAME[,NAME...]] [--threads N]\n"
+    "       orbidane-assetgen --icon FILE\n"
     "Writes every picture of the demo into OUTPUT_DIR; with --only just the named ones,\n"
-    "without contact sheet and manifest.\n";
+    "without contact sheet and manifest. --icon writes the program's 256 x 256 icon.\n";
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--only" || arg == "--threads") && i + 1 >= argc) {
+        if ((arg == "--only" || arg == "--threads" || arg == "--icon") && i + 1 >= argc) {
             error = arg + " needs a value";
             return false;
         }
@@ -50,6 +55,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             std::stringstream list(argv[++i]);
             for (std::string name; std::getline(list, name, ',');)
                 if (!name.empty()) options.only.push_back(name);
+        } else if (arg == "--icon") {
+            options.icon = argv[++i];
         } else if (arg == "--threads") {
             options.threads = std::atoi(argv[++i]);
             if (options.threads < 1) {
@@ -66,7 +73,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
-    if (options.outputDir.empty()) error = "no output folder given";
+    if (options.outputDir.empty() == options.icon.empty())
+        error = options.icon.empty() ? "no output folder given" : "--icon takes no output folder";
     return error.empty();
 }
 
@@ -151,6 +159,16 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "orbidane-assetgen: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (!options.icon.empty()) {
+        try {
+            // The ringed giant of the picture tunnel, alone on its square.
+            writePng(storeImage(renderRingedGiant(IconSide, IconSide), PngForm::Rgb8, false), options.icon);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orbidane-assetgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     const std::vector<const AssetSpec*> assets = selectAssets(options.only, error);
     if (!error.empty()) {

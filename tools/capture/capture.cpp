@@ -412,7 +412,7 @@ AudioSource rangeAudio(double from, double seconds)
              " (run from the folder that holds resources/, or add --no-audio)");
     if (loadMusic(musicPath) != musicOk)
         fail(std::string("cannot decode the music '") + musicPath + "'");
-    constexpr long long frameBytes = musicChannels * 2;
+    constexpr long long frameBytes = musicBytesPerSampleFrame;
     const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
     const long long end = static_cast<long long>(std::floor((from + seconds) * musicSampleRate)) * frameBytes;
     const long long fromTrack = std::max(0LL, std::min<long long>(end, musicTrack.length) - first);
@@ -502,9 +502,7 @@ int main(int argc, char** argv)
 
     // The same grid of times as a steady run: j / fps up to the first frame, then frames on.
     // Stepping needs no GL, so the scenes passed on the way are never loaded.
-    const long firstStep = static_cast<long>(std::ceil(options.from * options.fps));
-    for (long j = 1; j < firstStep; ++j)
-        stepTimeline(static_cast<float>(j / options.fps));
+    stepTimelineTo(options.from, options.fps);
 
     long frames = options.single ? 1 : 0;
     if (!options.single)

@@ -1,0 +1,18 @@
+// Benchmark mode: a few seconds of every scene played at a fixed step in the real window, every
+// frame drawn and swapped, then a table of frame times.
+#pragma once
+#include <cstdio>
+#include <vector>
+
+struct FrameStats {
+    int frames = 0;
+    double medianMs = 0.0;
+    double p95Ms = 0.0;        // the frame time 95 % of the frames stay within
+    double framesPerSecond = 0.0;  // frames over their total time
+};
+
+// Statistics of a list of frame times in milliseconds (nearest-rank percentiles).
+FrameStats frameStats(std::vector<double> milliseconds);
+
+// Plays and prints; false when a quit request or Escape ended it early (nothing is printed then).
+bool runBenchmark(std::FILE* out);

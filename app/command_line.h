@@ -1,0 +1,23 @@
+// The demo's command line: settings that replace the setup dialog, a start time, benchmark mode.
+#pragma once
+#include <string>
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    std::string error;  // Action::Error: what is wrong, in one line
+
+    // Any setting option starts the presentation without the dialog, from its opening state.
+    bool skipDialog = false;
+    int width = 800;
+    int height = 450;
+    bool fullscreen = false;
+    bool lowQuality = false;
+    bool musicOn = true;
+    float start = 0.0f;  // demo seconds
+    bool benchmark = false;
+};
+
+extern const char commandLineUsage[];
+
+CommandLine parseCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,51 @@
+#include "resource_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Relative to the executable's folder: an installed copy is bin/orbidane beside share/orbidane.
+constexpr const char* InstalledData = "../share/orbidane";
+
+bool holdsAny(const fs::path& base, const std::vector<std::string>& files)
+{
+    for (const std::string& file : files) {
+        std::error_code error;
+        if (fs::exists(base / file, error))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ResourceSearch findResourceFolder(const std::string& workingDirectory, const std::string& executable,
+                                  const std::vector<std::string>& files)
+{
+    std::vector<fs::path> candidates{fs::path(workingDirectory)};
+    if (!executable.empty()) {
+        const fs::path folder = fs::path(executable).parent_path();
+        candidates.push_back(folder);
+        candidates.push_back((folder / InstalledData).lexically_normal());
+    }
+    ResourceSearch search;
+    for (const fs::path& base : candidates) {
+        search.searched.push_back((base / "resources").string());
+        if (holdsAny(base, files)) {
+            search.base = base.string();
+            break;
+        }
+    }
+    return search;
+}
+
+std::string resourcesMissingMessage(const ResourceSearch& search)
+{
+    std::string message = "No resources found: the demo's pictures and music were looked for in";
+    for (const std::string& folder : search.searched)
+        message += "\n" + folder;
+    return message;
+}

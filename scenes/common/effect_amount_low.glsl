@@ -1,0 +1,5 @@
+// Low quality: effect amounts are used as they are.
+float effectAmount(float amount)
+{
+    return amount;
+}

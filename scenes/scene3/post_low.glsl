@@ -1,5 +1,0 @@
-// Low quality: the effect amounts are used as they are.
-float effectAmount(float amount)
-{
-    return amount;
-}

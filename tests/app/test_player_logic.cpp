@@ -1,0 +1,155 @@
+// The player's logic without a display: command line, clock with pause and seek, seek keys,
+// frame statistics and where the resources are found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "benchmark.h"
+#include "clock.h"
+#include "command_line.h"
+#include "platform.h"
+#include "player.h"
+#include "resource_folder.h"
+
+namespace {
+
+CommandLine parse(std::vector<const char*> arguments)
+{
+    arguments.insert(arguments.begin(), "orbidane");
+    return parseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, SettingsStartWithoutTheDialogFromItsOpeningState)
+{
+    const CommandLine none = parse({});
+    EXPECT_EQ(none.action, CommandLine::Action::Run);
+    EXPECT_FALSE(none.skipDialog);
+
+    const CommandLine size = parse({"--size", "1000x300"});
+    EXPECT_TRUE(size.skipDialog);
+    EXPECT_EQ(size.width, 1000);
+    EXPECT_EQ(size.height, 300);
+    EXPECT_TRUE(size.musicOn);
+    EXPECT_FALSE(size.fullscreen);
+    EXPECT_FALSE(size.lowQuality);
+
+    const CommandLine all = parse({"--fullscreen", "--low", "--no-music", "--start", "12.5"});
+    EXPECT_TRUE(all.skipDialog);
+    EXPECT_EQ(all.width, 800);
+    EXPECT_EQ(all.height, 450);
+    EXPECT_TRUE(all.fullscreen);
+    EXPECT_TRUE(all.lowQuality);
+    EXPECT_FALSE(all.musicOn);
+    EXPECT_EQ(all.start, 12.5f);
+
+    const CommandLine bench = parse({"--benchmark", "--low"});
+    EXPECT_TRUE(bench.benchmark);
+    EXPECT_FALSE(bench.musicOn);
+
+    EXPECT_EQ(parse({"--size", "2x2", "--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::Version);
+}
+
+TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
+{
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"}, {"800x450"}, {"--size"}, {"--size", "800"}, {"--size", "0x450"}, {"--size", "800x450x"},
+        {"--size", "16385x10"}, {"--start"}, {"--start", "ten"}, {"--start", "-1"}, {"--start", "500.5"},
+        {"--start", "nan"}, {"--benchmark", "--start", "3"}, {"--benchmark", "--no-music"},
+    };
+    for (const auto& arguments : bad) {
+        const CommandLine line = parse(arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::Error) << arguments[0];
+        EXPECT_FALSE(line.error.empty());
+        EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(parse({"--start", "500"}).start, 500.0f);
+}
+
+TEST(PresentationClock, WithoutPauseOrSeekItIsTheDemoClock)
+{
+    const PresentationClock clock(4294967000u);
+    for (uint32_t tick : {4294967000u, 4294967295u, 10u, 75500u})
+        EXPECT_EQ(clock.now(tick), demoTime(4294967000u, tick));
+}
+
+TEST(PresentationClock, PauseHoldsAndResumeGoesOnFromThere)
+{
+    PresentationClock clock(1000, 30.0f);
+    EXPECT_FLOAT_EQ(clock.now(3000), 32.0f);
+    clock.pause(3000);
+    EXPECT_FLOAT_EQ(clock.now(90000), 32.0f);
+    clock.seek(50.0f, 90000);  // a paused clock stays paused at the new time
+    EXPECT_TRUE(clock.paused());
+    EXPECT_FLOAT_EQ(clock.now(95000), 50.0f);
+    clock.resume(100000);
+    EXPECT_FLOAT_EQ(clock.now(101500), 51.5f);
+    clock.seek(0.0f, 200000);
+    EXPECT_FLOAT_EQ(clock.now(200250), 0.25f);
+}
+
+TEST(SeekKeys, TenSecondsEitherWayWithinThePresentationAndHomeToZero)
+{
+    struct Case {
+        float t;
+        int key;
+        float target;
+    };
+    using namespace platform::key;
+    const Case cases[] = {
+        {100.0f, Right, 110.0f}, {100.0f, Left, 90.0f}, {4.0f, Left, 0.0f}, {495.0f, Right, 500.0f},
+        {550.0f, Right, 500.0f}, {321.0f, Home, 0.0f}, {42.0f, Space, 42.0f}, {42.0f, Escape, 42.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(seekTarget(c.t, c.key), c.target) << c.t << " key " << c.key;
+    EXPECT_TRUE(isSeekKey(Home));
+    EXPECT_FALSE(isSeekKey(Space));
+}
+
+TEST(FrameStats, NearestRankMedianAnd95thPercentile)
+{
+    std::vector<double> times;
+    for (int i = 20; i >= 1; --i)
+        times.push_back(i);  // 1 .. 20 ms in reverse: the order must not matter
+    const FrameStats stats = frameStats(times);
+    EXPECT_EQ(stats.frames, 20);
+    EXPECT_EQ(stats.medianMs, 10.0);
+    EXPECT_EQ(stats.p95Ms, 19.0);
+    EXPECT_DOUBLE_EQ(stats.framesPerSecond, 1000.0 * 20 / 210);
+    EXPECT_EQ(frameStats({}).frames, 0);
+}
+
+TEST(ResourceFolder, WorkingDirectoryThenBesideTheProgramThenTheInstalledData)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "orbidane_resource_search";
+    fs::remove_all(root);
+    const fs::path work = root / "work";
+    const fs::path bin = root / "prefix" / "bin";
+    const fs::path data = root / "prefix" / "share" / "orbidane";
+    for (const fs::path& folder : {work / "resources", bin / "resources", data / "resources"})
+        fs::create_directories(folder);
+    const std::string program = (bin / "orbidane").string();
+    const std::vector<std::string> files = {"resources/2a", "resources/m"};
+    const auto found = [&] { return findResourceFolder(work.string(), program, files).base; };
+
+    std::ofstream(data / "resources" / "m") << "x";
+    EXPECT_EQ(fs::path(found()), data.lexically_normal());
+    std::ofstream(bin / "resources" / "2a") << "x";
+    EXPECT_EQ(fs::path(found()), bin);
+    std::ofstream(work / "resources" / "m") << "x";  // one file is enough: the rest is reported later
+    EXPECT_EQ(fs::path(found()), work);
+
+    fs::remove_all(root);
+    const ResourceSearch none = findResourceFolder(work.string(), program, files);
+    EXPECT_TRUE(none.base.empty());
+    ASSERT_EQ(none.searched.size(), 3u);
+    const std::string message = resourcesMissingMessage(none);
+    for (const std::string& folder : none.searched)
+        EXPECT_NE(message.find(folder), std::string::npos) << message;
+}
+
+}  // namespace
