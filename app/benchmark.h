@@ -7,7 +7,7 @@
 struct FrameStats {
     int frames = 0;
     double medianMs = 0.0;
-    double p95Ms = 0.0;        // the frame time 95 % of the frames stay within
+    double p95Ms = 0.0;            // the frame time 95 % of the frames stay within
     double framesPerSecond = 0.0;  // frames over their total time
 };
 

@@ -42,8 +42,8 @@ CommandLine failure(const std::string& error)
 bool parseSize(const char* text, int& width, int& height)
 {
     char tail = 0;
-    return std::sscanf(text, "%dx%d%c", &width, &height, &tail) == 2 && width >= 1 && height >= 1 &&
-           width <= MaxSide && height <= MaxSide;
+    return std::sscanf(text, "%dx%d%c", &width, &height, &tail) == 2 && width >= 1 && height >= 1 && width <= MaxSide &&
+           height <= MaxSide;
 }
 
 bool parseSeconds(const char* text, float& seconds)

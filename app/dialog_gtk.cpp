@@ -29,10 +29,7 @@ public:
     {
         gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget(id)), text);
     }
-    void setComboSelection(int id, int index) override
-    {
-        gtk_combo_box_set_active(GTK_COMBO_BOX(widget(id)), index);
-    }
+    void setComboSelection(int id, int index) override { gtk_combo_box_set_active(GTK_COMBO_BOX(widget(id)), index); }
     int comboSelection(int id) override { return gtk_combo_box_get_active(GTK_COMBO_BOX(widget(id))); }
     void setChecked(int id, bool checked) override
     {
@@ -48,10 +45,7 @@ public:
     void command(int id, int notification) { proc_(*this, DialogMessage::Command, id, notification); }
     bool init() { return proc_(*this, DialogMessage::InitDialog, 0, 0); }
     int result() const { return result_; }
-    GtkWidget* widget(int id) const
-    {
-        return GTK_WIDGET(gtk_builder_get_object(builder_, std::to_string(id).c_str()));
-    }
+    GtkWidget* widget(int id) const { return GTK_WIDGET(gtk_builder_get_object(builder_, std::to_string(id).c_str())); }
 
 private:
     GtkBuilder* builder_;

@@ -102,8 +102,8 @@ constexpr int Right = 0x27;
 
 struct Message {
     MessageType type = MessageType::Other;
-    int code = 0;    // key code (KeyDown, see key::) or character (Char)
-    int width = 0;   // Size: new client size
+    int code = 0;   // key code (KeyDown, see key::) or character (Char)
+    int width = 0;  // Size: new client size
     int height = 0;
 };
 

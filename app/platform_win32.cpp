@@ -32,16 +32,28 @@ const PIXELFORMATDESCRIPTOR pixelFormat = {
     1,
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA,
-    32,                    // colour bits
-    0, 0, 0, 0, 0, 0,      // no channel sizes or shifts
-    8,                     // alpha bits
-    0,                     // alpha shift
-    0, 0, 0, 0, 0,         // no accumulation buffer
-    32,                    // depth bits
-    0,                     // no stencil
-    0,                     // no auxiliary buffers
+    32,  // colour bits
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,  // no channel sizes or shifts
+    8,  // alpha bits
+    0,  // alpha shift
+    0,
+    0,
+    0,
+    0,
+    0,   // no accumulation buffer
+    32,  // depth bits
+    0,   // no stencil
+    0,   // no auxiliary buffers
     PFD_MAIN_PLANE,
-    0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
 };
 
 void deliver(MessageType type, int code = 0, int width = 0, int height = 0)
@@ -151,8 +163,8 @@ Rect adjustWindowRect(Rect client, bool fullscreen)
 bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight, bool fullscreen)
 {
     state.window = CreateWindowExA(fullscreen ? FullscreenExStyle : 0, state.className, title,
-                                   fullscreen ? FullscreenStyle : WindowedStyle, x, y, outerWidth, outerHeight,
-                                   nullptr, nullptr, state.instance, nullptr);
+                                   fullscreen ? FullscreenStyle : WindowedStyle, x, y, outerWidth, outerHeight, nullptr,
+                                   nullptr, state.instance, nullptr);
     if (!state.window)
         return false;
     state.deviceContext = GetDC(state.window);

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct ResourceSearch {
-    std::string base;                    // holds resources/; empty when no candidate does
-    std::vector<std::string> searched;   // every resources/ folder looked at, in order
+    std::string base;                   // holds resources/; empty when no candidate does
+    std::vector<std::string> searched;  // every resources/ folder looked at, in order
 };
 
 // `files` are the demo's file names relative to the base ("resources/2a", "resources/m"). A

@@ -22,8 +22,7 @@ int createDemoWindow(DemoWindow& window, const DemoSettings& settings)
     if (fullscreen) {
         if (!platform::enterFullscreenMode(settings.width, settings.height))
             return 0;
-        while (platform::showCursor(false) >= 0) {
-        }
+        while (platform::showCursor(false) >= 0) {}
     }
     platform::Rect outer = platform::adjustWindowRect({0, 0, settings.width, settings.height}, fullscreen);
     int screenWidth = 0;
@@ -46,8 +45,7 @@ void destroyDemoWindow(DemoWindow& window)
     platform::closeWindowSystem(window.className);
     if (window.fullscreen) {
         platform::leaveFullscreenMode();
-        while (platform::showCursor(true) < 0) {
-        }
+        while (platform::showCursor(true) < 0) {}
     }
 }
 

@@ -3,8 +3,8 @@
 // Windows media reader, which Wine provides only through GStreamer's MP3 parser.
 #include <windows.h>
 // After windows.h: they need its types.
-#include <mmsystem.h>
 #include <mmreg.h>
+#include <mmsystem.h>
 #include <msacm.h>
 
 #include <algorithm>
@@ -73,8 +73,7 @@ BlockDecoder* openBlockDecoder()
     if (acmStreamOpen(&stream, nullptr, &source.wfx, &destination, nullptr, 0, 0, 0) != 0)
         return nullptr;
     DWORD destinationSize = 0;
-    if (acmStreamSize(stream, sourceBlockSize, &destinationSize, ACM_STREAMSIZEF_SOURCE) != 0 ||
-        destinationSize == 0) {
+    if (acmStreamSize(stream, sourceBlockSize, &destinationSize, ACM_STREAMSIZEF_SOURCE) != 0 || destinationSize == 0) {
         acmStreamClose(stream, 0);
         return nullptr;
     }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "music.h"
 #include "mp3_codec.h"
+#include "music.h"
 #include "platform.h"
 
 MusicTrack musicTrack{};
@@ -27,8 +27,7 @@ void decodeBlocks(mp3::BlockDecoder* decoder, const unsigned char* bytes, size_t
                   size_t length)
 {
     size_t written = 0;
-    for (size_t offset = 0; offset + mp3::sourceBlockSize <= count && written < length;
-         offset += mp3::sourceBlockSize)
+    for (size_t offset = 0; offset + mp3::sourceBlockSize <= count && written < length; offset += mp3::sourceBlockSize)
         written += mp3::decodeBlock(decoder, bytes + offset, pcm + written, length - written);
 }
 
@@ -41,8 +40,7 @@ MusicResult decodeMp3(const unsigned char* bytes, size_t count)
     musicTrack.length = pcmLength(musicTrack.duration);
     musicTrack.pcm = static_cast<unsigned char*>(std::calloc(musicTrack.length > 0 ? musicTrack.length : 1, 1));
     if (!musicTrack.pcm) {
-        std::fprintf(stderr, "Music: no memory for %d bytes of PCM; the demo runs without music.\n",
-                     musicTrack.length);
+        std::fprintf(stderr, "Music: no memory for %d bytes of PCM; the demo runs without music.\n", musicTrack.length);
         musicTrack.length = 0;
     }
 

@@ -7,7 +7,7 @@ namespace mp3 {
 namespace {
 
 struct FrameHeader {
-    size_t length;          // bytes, header included
+    size_t length;  // bytes, header included
     int samplesPerFrame;
     int sampleRate;
     size_t sideInfoOffset;  // where the Xing/Info tag would start: header plus side information
@@ -68,11 +68,11 @@ bool readInfoTag(const unsigned char* p, size_t available, const FrameHeader& he
     const uint32_t frames = bigEndian32(p + at);
     at += 4;
     if (flags & 2)
-        at += 4;    // byte count
+        at += 4;  // byte count
     if (flags & 4)
         at += 100;  // seek table
     if (flags & 8)
-        at += 4;    // quality
+        at += 4;  // quality
     samples = static_cast<long long>(frames) * header.samplesPerFrame;
     // The LAME extension: encoder name (9), revision (1), low-pass (1), replay gain (8), flags (1),
     // bit rate (1), then the delay and padding as two 12-bit numbers.

@@ -29,7 +29,7 @@ extern MusicTrack musicTrack;
 
 // COM-style status codes, kept for what callers of the decoder expect.
 using MusicResult = std::uint32_t;
-constexpr MusicResult musicOk = 0;                    // S_OK
+constexpr MusicResult musicOk = 0;                      // S_OK
 constexpr MusicResult musicDecoderFailed = 0x80004005;  // E_FAIL: the MP3 decoder could not be opened
 
 // Reads the whole file and decodes it into musicTrack.

@@ -22,7 +22,8 @@ bool headerAccepted(const uint8_t* data, size_t size)
 bool inflateWithZlib(const uint8_t* body, size_t size, std::vector<unsigned char>& out)
 {
     z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK) return false;
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return false;
     stream.next_in = const_cast<Bytef*>(body);
     stream.avail_in = uInt(size);
     int result = Z_OK;
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t hint : {size_t(0), 3 * size}) {
         std::vector<unsigned char> out(hint);
         const int result = inflateZlib(out, data, size);
-        if (result != expectedResult || (result == 0 && out != expected)) std::abort();
+        if (result != expectedResult || (result == 0 && out != expected))
+            std::abort();
     }
 
     std::vector<unsigned char> fromZlib;

@@ -21,8 +21,8 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
 {
     std::vector<unsigned char> expected;
     uint32_t expectedWidth = 0, expectedHeight = 0;
-    const int expectedResult = reference::decodePngImage(expected, expectedWidth, expectedHeight, data, size,
-                                                         convertToRgba);
+    const int expectedResult =
+        reference::decodePngImage(expected, expectedWidth, expectedHeight, data, size, convertToRgba);
     const bool sizeRead = result != 48 && result != 27 && result != 28 && result != 29;
     if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
         (result == 0 && pixels != expected))
@@ -40,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     matchReference(rgba, width, height, rgbaResult, data, size, true);
     matchReference(raw, rawWidth, rawHeight, rawResult, data, size, false);
     const bool paletteIndexError = rgbaResult == 46 || rgbaResult == 47;
-    if (rgbaResult != rawResult && !(rawResult == 0 && paletteIndexError)) std::abort();
+    if (rgbaResult != rawResult && !(rawResult == 0 && paletteIndexError))
+        std::abort();
     if (rgbaResult == 0 && (rgba.size() != uint64_t(width) * height * 4 || width != rawWidth || height != rawHeight))
         std::abort();
 
     PngDecodeOptions bottomUp;
     bottomUp.bottomUp = true;
-    if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult) std::abort();
+    if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult)
+        std::abort();
     if (rgbaResult == 0 && width != 0) {  // (zero-width images may still have millions of rows)
         const size_t rowBytes = size_t(width) * 4;
         for (uint32_t y = 0; y < height; ++y)

@@ -46,7 +46,8 @@ struct BitReader {
     unsigned readBits(unsigned count)
     {
         unsigned value = 0;
-        for (unsigned i = 0; i < count; ++i) value |= readBit() << i;
+        for (unsigned i = 0; i < count; ++i)
+            value |= readBit() << i;
         return value;
     }
 };
@@ -63,7 +64,8 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
     // Canonical codes, RFC 1951 section 3.2.2.
     std::array<uint32_t, maxCodeLength + 1> lengthCount{};
     std::array<uint32_t, maxCodeLength + 1> nextCode{};
-    for (uint32_t n = 0; n < numcodes; ++n) ++lengthCount[lengths[n]];
+    for (uint32_t n = 0; n < numcodes; ++n)
+        ++lengthCount[lengths[n]];
     lengthCount[0] = 0;
     uint32_t code = 0;
     for (unsigned bits = 1; bits <= maxLength; ++bits) {
@@ -77,11 +79,13 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
     uint32_t nodesCreated = 0;
     for (uint32_t n = 0; n < numcodes; ++n) {
         const unsigned length = lengths[n];
-        if (length == 0) continue;
+        if (length == 0)
+            continue;
         const uint32_t symbolCode = nextCode[length]++;
         for (unsigned i = 0; i < length; ++i) {
             const unsigned bit = (symbolCode >> (length - 1 - i)) & 1u;
-            if (position > numcodes - 2) return 55;
+            if (position > numcodes - 2)
+                return 55;
             uint32_t& slot = tree.slots[2 * position + bit];
             if (slot != emptySlot) {
                 // Unsigned on purpose: landing on a symbol gives a huge position, and the next
@@ -106,9 +110,11 @@ int decodeSymbol(uint32_t& symbol, BitReader& in, const CodeTree& tree)
 {
     uint32_t node = 0;
     for (;;) {
-        if (in.atEnd()) return 10;
+        if (in.atEnd())
+            return 10;
         const unsigned bit = in.readBit();
-        if (node >= tree.numcodes) return 11;
+        if (node >= tree.numcodes)
+            return 11;
         const uint32_t value = tree.slots[2 * node + bit];
         if (value < tree.numcodes) {
             symbol = value;
@@ -153,7 +159,8 @@ void fillFastTable(FastTable<Bits>& table, const CodeTree& tree, uint32_t node, 
         } else {
             entry = entrySubtree | child;
         }
-        for (uint32_t i = index; i < table.entries.size(); i += 1u << length) table.entries[i] = entry;
+        for (uint32_t i = index; i < table.entries.size(); i += 1u << length)
+            table.entries[i] = entry;
     }
 }
 
@@ -165,11 +172,11 @@ void buildFastTable(FastTable<Bits>& table, const CodeTree& tree)
 
 // Continues a code past the table's bits through the tree, up to the longest code length; false
 // where the exact path has to decide (an empty slot, a node outside the table, an odd deep tree).
-bool walkTree(uint32_t& symbol, unsigned& length, uint64_t bits, const CodeTree& tree, uint32_t node,
-              unsigned used)
+bool walkTree(uint32_t& symbol, unsigned& length, uint64_t bits, const CodeTree& tree, uint32_t node, unsigned used)
 {
     for (; used < maxCodeLength; ++used) {
-        if (node >= tree.numcodes) return false;
+        if (node >= tree.numcodes)
+            return false;
         const uint32_t value = tree.slots[2 * node + ((bits >> used) & 1u)];
         if (value < tree.numcodes) {
             symbol = value;
@@ -224,13 +231,17 @@ int inflateStoredBlock(InflateState& s)
 {
     BitReader& in = s.in;
     size_t byte = (in.bit + 7) >> 3;
-    if (in.size - byte < 4) return 52;
+    if (in.size - byte < 4)
+        return 52;
     const unsigned length = in.data[byte] | in.data[byte + 1] << 8;
     const unsigned lengthComplement = in.data[byte + 2] | in.data[byte + 3] << 8;
-    if (length + lengthComplement != 65535) return 21;
-    if (s.produced + length >= s.out.size()) s.out.resize(s.produced + length);
+    if (length + lengthComplement != 65535)
+        return 21;
+    if (s.produced + length >= s.out.size())
+        s.out.resize(s.produced + length);
     byte += 4;
-    if (in.size - byte < length) return 23;
+    if (in.size - byte < length)
+        return 23;
     std::copy_n(in.data + byte, length, s.out.begin() + s.produced);
     s.produced += length;
     in.bit = (byte + length) * 8;
@@ -246,21 +257,25 @@ int buildFixedTrees(InflateState& s)
     std::fill(literalLengths + 280, literalLengths + numLiteralCodes, 8);
     unsigned distanceLengths[numDistanceCodes];
     std::fill(distanceLengths, distanceLengths + numDistanceCodes, 5);
-    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength)) return error;
+    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength))
+        return error;
     return buildCodeTree(s.distanceTree, distanceLengths, numDistanceCodes, maxCodeLength);
 }
 
 int buildDynamicTrees(InflateState& s)
 {
     BitReader& in = s.in;
-    if ((in.bit >> 3) + 2 >= in.size) return 49;
+    if ((in.bit >> 3) + 2 >= in.size)
+        return 49;
     const unsigned hlit = in.readBits(5) + 257;
     const unsigned hdist = in.readBits(5) + 1;
     const unsigned hclen = in.readBits(4) + 4;
 
-    if (!in.has(3 * hclen)) return 49;
+    if (!in.has(3 * hclen))
+        return 49;
     unsigned codeLengthLengths[numCodeLengthCodes] = {};
-    for (unsigned i = 0; i < hclen; ++i) codeLengthLengths[codeLengthOrder[i]] = in.readBits(3);
+    for (unsigned i = 0; i < hclen; ++i)
+        codeLengthLengths[codeLengthOrder[i]] = in.readBits(3);
     if (int error = buildCodeTree(s.codeLengthTree, codeLengthLengths, numCodeLengthCodes, maxCodeLengthCodeLength))
         return error;
 
@@ -273,37 +288,46 @@ int buildDynamicTrees(InflateState& s)
     unsigned i = 0;
     while (i < total) {
         uint32_t symbol;
-        if (int error = decodeSymbol(symbol, in, s.codeLengthTree)) return error;
+        if (int error = decodeSymbol(symbol, in, s.codeLengthTree))
+            return error;
         if (symbol <= 15) {
             lengthAt(i++) = symbol;
             continue;
         }
-        if (symbol > 18) return 16;
+        if (symbol > 18)
+            return 16;
         // 16: repeat the previous length 3..6 times; 17: 3..10 zeros; 18: 11..138 zeros.
         static constexpr unsigned extraBits[3] = {2, 3, 7};
         static constexpr unsigned baseCount[3] = {3, 3, 11};
         static constexpr int overrunError[3] = {13, 14, 15};
         const unsigned kind = symbol - 16;
-        if (in.atEnd() || !in.has(extraBits[kind])) return 50;
+        if (in.atEnd() || !in.has(extraBits[kind]))
+            return 50;
         const unsigned count = baseCount[kind] + in.readBits(extraBits[kind]);
         unsigned value = 0;
         if (symbol == 16) {
-            if (i == 0) return inflateErrorRepeatWithoutPrevious;
+            if (i == 0)
+                return inflateErrorRepeatWithoutPrevious;
             value = lengthAt(i - 1);
         }
-        if (count > total - i) return overrunError[kind];
-        for (unsigned k = 0; k < count; ++k) lengthAt(i++) = value;
+        if (count > total - i)
+            return overrunError[kind];
+        for (unsigned k = 0; k < count; ++k)
+            lengthAt(i++) = value;
     }
-    if (literalLengths[256] == 0) return 64;
+    if (literalLengths[256] == 0)
+        return 64;
 
-    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength)) return error;
+    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength))
+        return error;
     return buildCodeTree(s.distanceTree, distanceLengths, numDistanceCodes, maxCodeLength);
 }
 
 // Reads `count` extra bits after a check that some data is left; both failures give `error`.
 int readExtraBits(unsigned& value, BitReader& in, unsigned count, int error)
 {
-    if (in.atEnd() || !in.has(count)) return error;
+    if (in.atEnd() || !in.has(count))
+        return error;
     value = in.readBits(count);
     return 0;
 }
@@ -314,28 +338,37 @@ int decodeExactly(InflateState& s, bool& blockEnded)
 {
     std::vector<unsigned char>& out = s.out;
     uint32_t symbol;
-    if (int error = decodeSymbol(symbol, s.in, s.literalTree)) return error;
+    if (int error = decodeSymbol(symbol, s.in, s.literalTree))
+        return error;
     if (symbol < 256) {
-        if (s.produced >= out.size()) out.resize(2 * (s.produced + 1));
+        if (s.produced >= out.size())
+            out.resize(2 * (s.produced + 1));
         out[s.produced++] = static_cast<unsigned char>(symbol);
     } else if (symbol == 256) {
         blockEnded = true;
     } else if (symbol <= 285) {
         const unsigned lengthCode = symbol - 257;
         unsigned extra = 0;
-        if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51)) return error;
+        if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51))
+            return error;
         const size_t length = lengthBase[lengthCode] + extra;
 
         uint32_t distanceCode;
-        if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree)) return error;
-        if (distanceCode >= 30) return 18;
-        if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51)) return error;
+        if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree))
+            return error;
+        if (distanceCode >= 30)
+            return 18;
+        if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51))
+            return error;
         const size_t distance = distanceBase[distanceCode] + extra;
-        if (distance > s.produced) return inflateErrorDistanceTooFar;
+        if (distance > s.produced)
+            return inflateErrorDistanceTooFar;
 
-        if (s.produced + length >= out.size()) out.resize(2 * (s.produced + length));
+        if (s.produced + length >= out.size())
+            out.resize(2 * (s.produced + length));
         // Byte by byte: a match longer than its distance repeats its own output.
-        for (size_t k = 0; k < length; ++k, ++s.produced) out[s.produced] = out[s.produced - distance];
+        for (size_t k = 0; k < length; ++k, ++s.produced)
+            out[s.produced] = out[s.produced - distance];
     }
     // 286 and 287 output nothing.
     return 0;
@@ -347,17 +380,21 @@ void copyMatch(unsigned char* to, size_t distance, size_t length)
     const unsigned char* from = to - distance;
     if (distance >= 8) {
         // Each 8-byte step reads only bytes already written.
-        for (size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+        for (size_t k = 0; k < length; k += 8)
+            std::memcpy(to + k, from + k, 8);
     } else if (distance == 1) {
         std::memset(to, from[0], length);
     } else {
         // The output repeats with the distance as its period, so once a multiple of it of 8 or
         // more is written, 8-byte steps from that far back read only bytes already written.
         size_t period = distance;
-        while (period < 8) period += distance;
+        while (period < 8)
+            period += distance;
         const size_t head = std::min(period, length);
-        for (size_t k = 0; k < head; ++k) to[k] = from[k];
-        for (size_t k = head; k < length; k += 8) std::memcpy(to + k, to + k - period, 8);
+        for (size_t k = 0; k < head; ++k)
+            to[k] = from[k];
+        for (size_t k = head; k < length; k += 8)
+            std::memcpy(to + k, to + k - period, 8);
     }
 }
 
@@ -374,7 +411,8 @@ bool decodeFast(InflateState& s)
     const unsigned char* data = s.in.data;
     const size_t size = s.in.size;
     size_t next = s.in.bit >> 3;  // the first byte not in the buffer
-    if (size < 8 || next > size - 8) return false;
+    if (size < 8 || next > size - 8)
+        return false;
     uint64_t buffer = loadLittleEndian64(data + next) >> (s.in.bit & 7);
     unsigned count = 64 - (s.in.bit & 7);  // bits in the buffer not yet taken
     next += 8;
@@ -385,7 +423,8 @@ bool decodeFast(InflateState& s)
     bool blockEnded = false;
     for (;;) {
         if (count < bitsPerStep) {
-            if (next > size - 8) break;
+            if (next > size - 8)
+                break;
             // Whole bytes only; the bits above `count` repeat the bytes the next load brings.
             buffer |= loadLittleEndian64(data + next) << count;
             next += (63 - count) >> 3;
@@ -406,7 +445,8 @@ bool decodeFast(InflateState& s)
 
         uint32_t symbol;
         unsigned codeLength;
-        if (!lookUp(symbol, codeLength, buffer, s.literalTable, s.literalTree)) break;
+        if (!lookUp(symbol, codeLength, buffer, s.literalTable, s.literalTree))
+            break;
         take(codeLength);
         if (symbol < 256) {
             if (produced >= capacity) {
@@ -420,7 +460,8 @@ bool decodeFast(InflateState& s)
             blockEnded = true;
             break;
         }
-        if (symbol > 285) continue;
+        if (symbol > 285)
+            continue;
         const unsigned lengthCode = symbol - 257;
         const size_t length = lengthBase[lengthCode] + take(lengthExtraBits[lengthCode]);
 
@@ -448,10 +489,13 @@ int inflateHuffmanBlock(InflateState& s)
     buildFastTable(s.literalTable, s.literalTree);
     buildFastTable(s.distanceTable, s.distanceTree);
     for (;;) {
-        if (decodeFast(s)) return 0;
+        if (decodeFast(s))
+            return 0;
         bool blockEnded = false;
-        if (int error = decodeExactly(s, blockEnded)) return error;
-        if (blockEnded) return 0;
+        if (int error = decodeExactly(s, blockEnded))
+            return error;
+        if (blockEnded)
+            return 0;
     }
 }
 
@@ -459,16 +503,21 @@ int inflateHuffmanBlock(InflateState& s)
 
 int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
 {
-    if (size < 2) return 53;
+    if (size < 2)
+        return 53;
     const unsigned cmf = in[0];
     const unsigned flg = in[1];
-    if ((cmf * 256 + flg) % 31 != 0) return 24;
-    if ((cmf & 15) != 8 || (cmf >> 4) > 7) return 25;
-    if (flg & 32) return 26;
+    if ((cmf * 256 + flg) % 31 != 0)
+        return 24;
+    if ((cmf & 15) != 8 || (cmf >> 4) > 7)
+        return 25;
+    if (flg & 32)
+        return 26;
 
     InflateState s(in + 2, size - 2, out);
     for (;;) {
-        if (s.in.atEnd() || !s.in.has(3)) return 52;
+        if (s.in.atEnd() || !s.in.has(3))
+            return 52;
         const unsigned final = s.in.readBit();
         const unsigned type = s.in.readBits(2);
         int error = 20;
@@ -476,12 +525,15 @@ int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t
             error = inflateStoredBlock(s);
         } else if (type == 1) {
             error = buildFixedTrees(s);
-            if (!error) error = inflateHuffmanBlock(s);
+            if (!error)
+                error = inflateHuffmanBlock(s);
         } else if (type == 2) {
             error = buildDynamicTrees(s);
-            if (!error) error = inflateHuffmanBlock(s);
+            if (!error)
+                error = inflateHuffmanBlock(s);
         }
-        if (error) return error;
+        if (error)
+            return error;
         if (final) {
             out.resize(s.produced);
             return 0;

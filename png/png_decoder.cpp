@@ -42,42 +42,61 @@ uint32_t readBigEndian32(const unsigned char* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-unsigned readBigEndian16(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
+unsigned readBigEndian16(const unsigned char* p)
+{
+    return unsigned(p[0]) << 8 | p[1];
+}
 
-bool isChunkType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+bool isChunkType(const unsigned char* type, const char* name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
 
 unsigned channelCount(unsigned colourType)
 {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
-unsigned bitsPerPixel(const PngImageInfo& info) { return channelCount(info.colourType) * info.bitDepth; }
+unsigned bitsPerPixel(const PngImageInfo& info)
+{
+    return channelCount(info.colourType) * info.bitDepth;
+}
 
 int checkColourTypeAndDepth(unsigned colourType, unsigned depth)
 {
     const bool byteDepth = depth == 8 || depth == 16;
     const bool subByteDepth = depth == 1 || depth == 2 || depth == 4;
     switch (colourType) {
-    case 0: return byteDepth || subByteDepth ? 0 : 37;
+    case 0:
+        return byteDepth || subByteDepth ? 0 : 37;
     case 2:
     case 4:
-    case 6: return byteDepth ? 0 : 37;
-    case 3: return subByteDepth || depth == 8 ? 0 : 37;
-    default: return 31;
+    case 6:
+        return byteDepth ? 0 : 37;
+    case 3:
+        return subByteDepth || depth == 8 ? 0 : 37;
+    default:
+        return 31;
     }
 }
 
 int readPalette(PngImageInfo& info, const unsigned char* body, uint32_t length)
 {
     const size_t entries = length / 3;
-    if (entries > 256) return 38;
+    if (entries > 256)
+        return 38;
     info.palette.assign(4 * entries, 255);
-    for (size_t i = 0; i < entries; ++i) std::memcpy(&info.palette[4 * i], body + 3 * i, 3);
+    for (size_t i = 0; i < entries; ++i)
+        std::memcpy(&info.palette[4 * i], body + 3 * i, 3);
     return 0;
 }
 
@@ -85,22 +104,27 @@ int readTransparency(PngImageInfo& info, const unsigned char* body, uint32_t len
 {
     switch (info.colourType) {
     case 3:
-        if (length > info.palette.size() / 4) return 39;
-        for (size_t i = 0; i < length; ++i) info.palette[4 * i + 3] = body[i];
+        if (length > info.palette.size() / 4)
+            return 39;
+        for (size_t i = 0; i < length; ++i)
+            info.palette[4 * i + 3] = body[i];
         return 0;
     case 0:
-        if (length != 2) return 40;
+        if (length != 2)
+            return 40;
         info.hasColourKey = true;
         info.keyRed = info.keyGreen = info.keyBlue = readBigEndian16(body);
         return 0;
     case 2:
-        if (length != 6) return 41;
+        if (length != 6)
+            return 41;
         info.hasColourKey = true;
         info.keyRed = readBigEndian16(body);
         info.keyGreen = readBigEndian16(body + 2);
         info.keyBlue = readBigEndian16(body + 4);
         return 0;
-    default: return 42;
+    default:
+        return 42;
     }
 }
 
@@ -109,10 +133,13 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
 {
     size_t start = firstChunkAfterHeader;
     for (;;) {
-        if (start >= size || size - start < 9) return 30;
+        if (start >= size || size - start < 9)
+            return 30;
         const uint32_t length = readBigEndian32(data + start);
-        if (length > maxChunkLength) return 63;
-        if (length > size - start - 8) return 35;
+        if (length > maxChunkLength)
+            return 63;
+        if (length > size - start - 8)
+            return 35;
         const unsigned char* type = data + start + 4;
         const unsigned char* body = data + start + 8;
         int error = 0;
@@ -127,12 +154,16 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
         } else if (!(type[0] & 32)) {
             return 69;
         }
-        if (error) return error;
+        if (error)
+            return error;
         start += 12 + size_t(length);  // length, type, data and the CRC, which is never read
     }
 }
 
-uint64_t rowBytes(uint64_t width, unsigned bpp) { return (width * bpp + 7) / 8; }
+uint64_t rowBytes(uint64_t width, unsigned bpp)
+{
+    return (width * bpp + 7) / 8;
+}
 
 uint64_t passWidth(int pass, uint32_t width)
 {
@@ -146,11 +177,13 @@ uint64_t passHeight(int pass, uint32_t height)
 // Filter-type bytes and scanlines the image needs from the decompressed data.
 uint64_t scanlineBytesNeeded(const PngImageInfo& info, unsigned bpp)
 {
-    if (info.interlaceMethod == 0) return info.height * (1 + rowBytes(info.width, bpp));
+    if (info.interlaceMethod == 0)
+        return info.height * (1 + rowBytes(info.width, bpp));
     uint64_t total = 0;
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t width = passWidth(pass, info.width);
-        if (width != 0) total += passHeight(pass, info.height) * (1 + rowBytes(width, bpp));
+        if (width != 0)
+            total += passHeight(pass, info.height) * (1 + rowBytes(width, bpp));
     }
     return total;
 }
@@ -176,29 +209,36 @@ unsigned paeth(unsigned a, unsigned b, unsigned c)
     const int pa = std::abs(p - int(a));
     const int pb = std::abs(p - int(b));
     const int pc = std::abs(p - int(c));
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
+    if (pa <= pb && pa <= pc)
+        return a;
+    if (pb <= pc)
+        return b;
     return c;
 }
 
 // Byte-wise filters for any pixel width; a and c count as 0 left of the first pixel.
 void unfilterSubScalar(unsigned char* row, size_t byteWidth, size_t length)
 {
-    for (size_t i = byteWidth; i < length; ++i) row[i] += row[i - byteWidth];
+    for (size_t i = byteWidth; i < length; ++i)
+        row[i] += row[i - byteWidth];
 }
 
 void unfilterAverageScalar(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length)
 {
     const size_t lead = std::min(byteWidth, length);
-    for (size_t i = 0; i < lead; ++i) row[i] += above[i] / 2;
-    for (size_t i = lead; i < length; ++i) row[i] += (row[i - byteWidth] + above[i]) / 2;
+    for (size_t i = 0; i < lead; ++i)
+        row[i] += above[i] / 2;
+    for (size_t i = lead; i < length; ++i)
+        row[i] += (row[i - byteWidth] + above[i]) / 2;
 }
 
 void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length)
 {
     const size_t lead = std::min(byteWidth, length);
-    for (size_t i = 0; i < lead; ++i) row[i] += above[i];  // Paeth(0, b, 0) is b
-    for (size_t i = lead; i < length; ++i) row[i] += paeth(row[i - byteWidth], above[i], above[i - byteWidth]);
+    for (size_t i = 0; i < lead; ++i)
+        row[i] += above[i];  // Paeth(0, b, 0) is b
+    for (size_t i = lead; i < length; ++i)
+        row[i] += paeth(row[i - byteWidth], above[i], above[i - byteWidth]);
 }
 
 #if defined(__SSE2__)
@@ -207,7 +247,9 @@ void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t 
 // read with 4 and 8-byte loads (the extra bytes belong to the next pixel and are ignored) and
 // written with exactly their own bytes, so no load waits on a store it only partly overlaps.
 template <size_t Bytes>
-constexpr size_t loadWidth = Bytes == 3 ? 4 : Bytes == 6 ? 8 : Bytes;
+constexpr size_t loadWidth = Bytes == 3   ? 4
+                             : Bytes == 6 ? 8
+                                          : Bytes;
 
 template <size_t Load>
 __m128i loadBytes(const unsigned char* p)
@@ -230,7 +272,10 @@ struct FilterState {
     __m128i c = _mm_setzero_si128();
 };
 
-__m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+__m128i absolute16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
 
 template <size_t Bytes, size_t Load, unsigned FilterType>
 void unfilterPixel(unsigned char* pixel, const unsigned char* above, FilterState& state)
@@ -273,16 +318,21 @@ void unfilterWide(unsigned char* row, const unsigned char* above, size_t length)
     constexpr size_t load = loadWidth<Bytes>;
     FilterState state;
     size_t i = 0;
-    for (; i + load <= length; i += Bytes) unfilterPixel<Bytes, load, FilterType>(row + i, above + i, state);
-    for (; i < length; i += Bytes) unfilterPixel<Bytes, Bytes, FilterType>(row + i, above + i, state);
+    for (; i + load <= length; i += Bytes)
+        unfilterPixel<Bytes, load, FilterType>(row + i, above + i, state);
+    for (; i < length; i += Bytes)
+        unfilterPixel<Bytes, Bytes, FilterType>(row + i, above + i, state);
 }
 
 template <size_t Bytes>
 void unfilterWide(unsigned char* row, const unsigned char* above, size_t length, unsigned filterType)
 {
-    if (filterType == 1) unfilterWide<Bytes, 1>(row, above, length);
-    if (filterType == 3) unfilterWide<Bytes, 3>(row, above, length);
-    if (filterType == 4) unfilterWide<Bytes, 4>(row, above, length);
+    if (filterType == 1)
+        unfilterWide<Bytes, 1>(row, above, length);
+    if (filterType == 3)
+        unfilterWide<Bytes, 3>(row, above, length);
+    if (filterType == 4)
+        unfilterWide<Bytes, 4>(row, above, length);
 }
 #endif
 
@@ -292,16 +342,24 @@ void unfilterFromLeft(unsigned char* row, const unsigned char* above, size_t byt
 {
 #if defined(__SSE2__)
     switch (byteWidth) {
-    case 3: return unfilterWide<3>(row, above, length, filterType);
-    case 4: return unfilterWide<4>(row, above, length, filterType);
-    case 6: return unfilterWide<6>(row, above, length, filterType);
-    case 8: return unfilterWide<8>(row, above, length, filterType);
-    default: break;
+    case 3:
+        return unfilterWide<3>(row, above, length, filterType);
+    case 4:
+        return unfilterWide<4>(row, above, length, filterType);
+    case 6:
+        return unfilterWide<6>(row, above, length, filterType);
+    case 8:
+        return unfilterWide<8>(row, above, length, filterType);
+    default:
+        break;
     }
 #endif
-    if (filterType == 1) unfilterSubScalar(row, byteWidth, length);
-    if (filterType == 3) unfilterAverageScalar(row, above, byteWidth, length);
-    if (filterType == 4) unfilterPaethScalar(row, above, byteWidth, length);
+    if (filterType == 1)
+        unfilterSubScalar(row, byteWidth, length);
+    if (filterType == 3)
+        unfilterAverageScalar(row, above, byteWidth, length);
+    if (filterType == 4)
+        unfilterPaethScalar(row, above, byteWidth, length);
 }
 
 // Undoes one filtered row in place. `above` is the previous unfiltered row, all zeros for the
@@ -309,14 +367,19 @@ void unfilterFromLeft(unsigned char* row, const unsigned char* above, size_t byt
 int unfilterRow(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length, unsigned filterType)
 {
     switch (filterType) {
-    case 0: return 0;
+    case 0:
+        return 0;
     case 2:
-        for (size_t i = 0; i < length; ++i) row[i] += above[i];
+        for (size_t i = 0; i < length; ++i)
+            row[i] += above[i];
         return 0;
     case 1:
     case 3:
-    case 4: unfilterFromLeft(row, above, byteWidth, length, filterType); return 0;
-    default: return 36;
+    case 4:
+        unfilterFromLeft(row, above, byteWidth, length, filterType);
+        return 0;
+    default:
+        return 36;
     }
 }
 
@@ -330,23 +393,27 @@ int unfilterRows(unsigned char* scanlines, const PngImageInfo& info, unsigned bp
     std::vector<unsigned char> zeros;  // the row above the first row
     auto unfilterPass = [&](uint64_t width, uint64_t height, uint64_t startX, uint64_t startY, unsigned stepX,
                             unsigned stepY) {
-        if (height == 0) return 0;  // no rows, however wide (and the row length unchecked)
+        if (height == 0)
+            return 0;  // no rows, however wide (and the row length unchecked)
         const size_t length = rowBytes(width, bpp);
         zeros.assign(length, 0);
         const unsigned char* above = zeros.data();
         for (uint64_t y = 0; y < height; ++y, scanlines += length + 1) {
             unsigned char* row = scanlines + 1;
-            if (int error = unfilterRow(row, above, byteWidth, length, scanlines[0])) return error;
+            if (int error = unfilterRow(row, above, byteWidth, length, scanlines[0]))
+                return error;
             place(row, startY + y * stepY, startX, stepX, width);
             above = row;
         }
         return 0;
     };
-    if (info.interlaceMethod == 0) return unfilterPass(info.width, info.height, 0, 0, 1, 1);
+    if (info.interlaceMethod == 0)
+        return unfilterPass(info.width, info.height, 0, 0, 1, 1);
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t width = passWidth(pass, info.width);
         const uint64_t height = passHeight(pass, info.height);
-        if (width == 0) continue;
+        if (width == 0)
+            continue;
         if (int error = unfilterPass(width, height, adam7[pass][0], adam7[pass][1], adam7[pass][2], adam7[pass][3]))
             return error;
     }
@@ -356,16 +423,20 @@ int unfilterRows(unsigned char* scanlines, const PngImageInfo& info, unsigned bp
 // Full value of sample `index`: 1, 2, 4, 8 or 16 bits wide.
 unsigned sampleAt(const unsigned char* raw, uint64_t index, unsigned depth)
 {
-    if (depth == 16) return readBigEndian16(raw + 2 * index);
-    if (depth == 8) return raw[index];
+    if (depth == 16)
+        return readBigEndian16(raw + 2 * index);
+    if (depth == 8)
+        return raw[index];
     return readSubByteSample(raw, index, depth);
 }
 
 // A sample brought to 8 bits: the high byte of 16-bit samples, sub-byte values scaled to 0..255.
 unsigned char toEightBits(unsigned value, unsigned depth)
 {
-    if (depth == 16) return static_cast<unsigned char>(value >> 8);
-    if (depth == 8) return static_cast<unsigned char>(value);
+    if (depth == 16)
+        return static_cast<unsigned char>(value >> 8);
+    if (depth == 8)
+        return static_cast<unsigned char>(value);
     return static_cast<unsigned char>(value * 255 / ((1u << depth) - 1));
 }
 
@@ -379,7 +450,8 @@ int convertPixelsGeneric(unsigned char* out, const unsigned char* samples, uint6
         const uint64_t first = i * channels;
         if (info.colourType == 3) {
             const unsigned index = sampleAt(samples, i, depth);
-            if (index >= paletteEntries) return depth == 8 ? 46 : 47;
+            if (index >= paletteEntries)
+                return depth == 8 ? 46 : 47;
             std::memcpy(out, &info.palette[4 * index], 4);
         } else if (info.colourType == 0 || info.colourType == 4) {
             const unsigned grey = sampleAt(samples, first, depth);
@@ -439,7 +511,8 @@ struct RgbaRows {
     void operator()(const unsigned char* row, uint64_t imageRow, uint64_t firstColumn, unsigned columnStep,
                     uint64_t count)
     {
-        if (error || count == 0) return;
+        if (error || count == 0)
+            return;
         const uint64_t outputRow = bottomUp ? info.height - 1 - imageRow : imageRow;
         unsigned char* target = pixels + (outputRow * info.width + firstColumn) * 4;
         if (columnStep == 1) {
@@ -448,7 +521,8 @@ struct RgbaRows {
         }
         spread.resize(count * 4);
         error = convertPixels(spread.data(), row, count, info);
-        for (uint64_t i = 0; i < count; ++i) std::memcpy(target + i * columnStep * 4, &spread[4 * i], 4);
+        for (uint64_t i = 0; i < count; ++i)
+            std::memcpy(target + i * columnStep * 4, &spread[4 * i], 4);
     }
 };
 
@@ -462,7 +536,8 @@ struct RawRows {
     void operator()(const unsigned char* row, uint64_t imageRow, uint64_t firstColumn, unsigned columnStep,
                     uint64_t count) const
     {
-        if (count == 0) return;
+        if (count == 0)
+            return;
         const uint64_t first = imageRow * info.width + firstColumn;
         if (bpp < 8) {
             for (uint64_t i = 0; i < count; ++i)
@@ -484,10 +559,14 @@ struct RawRows {
 int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
                    size_t size, const PngDecodeOptions& options)
 {
-    if (data == nullptr || size == 0) return 48;
-    if (size < 29) return 27;
-    if (std::memcmp(data, pngSignature, sizeof pngSignature) != 0) return 28;
-    if (!isChunkType(data + 12, "IHDR")) return 29;
+    if (data == nullptr || size == 0)
+        return 48;
+    if (size < 29)
+        return 27;
+    if (std::memcmp(data, pngSignature, sizeof pngSignature) != 0)
+        return 28;
+    if (!isChunkType(data + 12, "IHDR"))
+        return 29;
 
     PngImageInfo info;
     info.width = width = readBigEndian32(data + 16);
@@ -495,23 +574,31 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     info.bitDepth = data[24];
     info.colourType = data[25];
     info.interlaceMethod = data[28];
-    if (data[26] != 0) return 32;
-    if (data[27] != 0) return 33;
-    if (info.interlaceMethod > 1) return 34;
-    if (int error = checkColourTypeAndDepth(info.colourType, info.bitDepth)) return error;
+    if (data[26] != 0)
+        return 32;
+    if (data[27] != 0)
+        return 33;
+    if (info.interlaceMethod > 1)
+        return 34;
+    if (int error = checkColourTypeAndDepth(info.colourType, info.bitDepth))
+        return error;
 
     std::vector<unsigned char> compressed;
-    if (int error = readChunks(info, compressed, data, size)) return error;
+    if (int error = readChunks(info, compressed, data, size))
+        return error;
 
     const unsigned bpp = bitsPerPixel(info);
     const uint64_t pixelCount = uint64_t(info.width) * info.height;
-    if (pixelCount > max32 / bpp || pixelCount > max32 / 4) return pngErrorImageTooLarge;
+    if (pixelCount > max32 / bpp || pixelCount > max32 / 4)
+        return pngErrorImageTooLarge;
 
     // Sized once so that ordinary images never grow the buffer while inflating.
     const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
     std::vector<unsigned char> scanlines(std::min(sizeHint, maxInflateRatio * compressed.size()));
-    if (int error = options.inflate(scanlines, compressed.data(), compressed.size())) return error;
-    if (scanlines.size() < scanlineBytesNeeded(info, bpp)) return pngErrorDataTooShort;
+    if (int error = options.inflate(scanlines, compressed.data(), compressed.size()))
+        return error;
+    if (scanlines.size() < scanlineBytesNeeded(info, bpp))
+        return pngErrorDataTooShort;
 
     // The rows are unfiltered in place and go straight to their final place.
     if (!options.convertToRgba) {
@@ -520,7 +607,8 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     }
     pixels.resize(pixelCount * 4);
     RgbaRows rows{pixels.data(), info, options.bottomUp, 0, {}};
-    if (int error = unfilterRows(scanlines.data(), info, bpp, rows)) return error;
+    if (int error = unfilterRows(scanlines.data(), info, bpp, rows))
+        return error;
     return rows.error;
 }
 

@@ -14,11 +14,13 @@ Function entry(const char* name)
 }
 
 constexpr const char* EntryPointNames[] = {
-    "glCreateShader",      "glShaderSource",    "glCompileShader",        "glCreateProgram",
-    "glAttachShader",      "glLinkProgram",     "glDetachShader",         "glDeleteShader",
-    "glDeleteProgram",     "glUseProgram",      "glGetUniformLocation",   "glUniform4fv",
-    "glUniform1i",         "glActiveTexture",   "glGenFramebuffers",      "glBindFramebuffer",
-    "glFramebufferTexture2D", "glCheckFramebufferStatus", "glGenerateMipmap",
+    "glCreateShader",    "glShaderSource",         "glCompileShader",
+    "glCreateProgram",   "glAttachShader",         "glLinkProgram",
+    "glDetachShader",    "glDeleteShader",         "glDeleteProgram",
+    "glUseProgram",      "glGetUniformLocation",   "glUniform4fv",
+    "glUniform1i",       "glActiveTexture",        "glGenFramebuffers",
+    "glBindFramebuffer", "glFramebufferTexture2D", "glCheckFramebufferStatus",
+    "glGenerateMipmap",
 };
 
 }  // namespace
@@ -121,8 +123,7 @@ void bindFramebuffer(GLenum target, GLuint framebuffer)
 
 void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level)
 {
-    entry<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D")(target, attachment, textureTarget, texture,
-                                                                  level);
+    entry<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D")(target, attachment, textureTarget, texture, level);
 }
 
 GLenum checkFramebufferStatus(GLenum target)

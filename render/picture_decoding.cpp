@@ -127,7 +127,8 @@ MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height
         for (uint32_t x = 0; x < level.width; ++x) {
             const unsigned char* a = top + static_cast<size_t>(2 * x) * 4;
             for (int c = 0; c < 4; ++c)
-                out[4 * x + c] = static_cast<unsigned char>((a[c] + a[c + right] + a[c + down] + a[c + down + right] + 2) >> 2);
+                out[4 * x + c] =
+                    static_cast<unsigned char>((a[c] + a[c + right] + a[c + down] + a[c + down + right] + 2) >> 2);
         }
     }
     return level;

@@ -10,15 +10,8 @@
 #include "timeline.h"
 
 const SceneDefinition* const playOrder[SceneCount] = {
-    &scene1::definition,
-    &scene2::definition,
-    &scene3::definition,
-    &scene4::definition,
-    &scene5::definition,
-    &scene6::definition,
-    &scene7::definition,
-    &scene8::definition,
-    &scene9::definition,
+    &scene1::definition, &scene2::definition, &scene3::definition, &scene4::definition, &scene5::definition,
+    &scene6::definition, &scene7::definition, &scene8::definition, &scene9::definition,
 };
 
 const float sceneEnds[SceneCount] = {

@@ -25,7 +25,8 @@ namespace {
 constexpr int syntheticSeconds = 300;
 constexpr int runs = 7;
 
-std::vector<unsigned char> makeTrack() {
+std::vector<unsigned char> makeTrack()
+{
     // Inharmonic partials, different per channel, so the encoder has real work on both.
     const std::vector<std::vector<Tone>> tones = {
         {{110, 0.10}, {347, 0.08}, {563, 0.07}, {911, 0.06}, {1475, 0.05}, {2389, 0.04}, {6257, 0.02}},
@@ -35,7 +36,8 @@ std::vector<unsigned char> makeTrack() {
                      192, true);
 }
 
-std::vector<unsigned char> readFile(const char* path) {
+std::vector<unsigned char> readFile(const char* path)
+{
     std::ifstream file(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!file.is_open() || bytes.empty()) {
@@ -46,21 +48,24 @@ std::vector<unsigned char> readFile(const char* path) {
 }
 
 // Seconds of music in the file, as the demo's decoder sizes its buffer.
-double trackSeconds(const std::vector<unsigned char>& mp3) {
+double trackSeconds(const std::vector<unsigned char>& mp3)
+{
     decodeMp3(mp3.data(), mp3.size());
     const double seconds = musicTrack.duration;
     stopMusic();
     return seconds;
 }
 
-void decodeIntoTrack(const std::vector<unsigned char>& mp3) {
+void decodeIntoTrack(const std::vector<unsigned char>& mp3)
+{
     decodeMp3(mp3.data(), mp3.size());
     stopMusic();  // frees the buffer; no device was opened
 }
 
 // libmpg123 at its fastest for a whole file in memory: fed in one piece, the length taken from the
 // Info tag, the output read into one buffer of that size.
-void decodeWithMpg123(const std::vector<unsigned char>& mp3) {
+void decodeWithMpg123(const std::vector<unsigned char>& mp3)
+{
     mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
     mpg123_format_none(decoder);
     mpg123_format(decoder, musicSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
@@ -75,13 +80,15 @@ void decodeWithMpg123(const std::vector<unsigned char>& mp3) {
     while (done < bytes && mpg123_read(decoder, pcm + done, bytes - done, &produced) != MPG123_ERR && produced > 0) {
         done += produced;
     }
-    if (done != bytes) std::fprintf(stderr, "mpg123 decoded %zu of %zu bytes\n", done, bytes);
+    if (done != bytes)
+        std::fprintf(stderr, "mpg123 decoded %zu of %zu bytes\n", done, bytes);
     std::free(pcm);
     mpg123_delete(decoder);
 }
 
 // Peak resident set of a child that runs the job once, in KiB (the child starts as a copy of us).
-long childPeakKiB(const std::function<void()>& job) {
+long childPeakKiB(const std::function<void()>& job)
+{
     const pid_t pid = fork();
     if (pid == 0) {
         job();
@@ -102,7 +109,8 @@ struct Path {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc > 2) {
         std::fprintf(stderr, "usage: bench_music [track.mp3]\n");
         return 2;
@@ -129,7 +137,8 @@ int main(int argc, char** argv) {
     };
     // Memory first, while this process is still fresh: the allocator keeps freed blocks around.
     const long restingKiB = childPeakKiB([] {});
-    for (Path& path : paths) path.peakKiB = childPeakKiB(path.run) - restingKiB;
+    for (Path& path : paths)
+        path.peakKiB = childPeakKiB(path.run) - restingKiB;
     for (int i = 0; i < runs; ++i) {
         for (Path& path : paths) {  // interleaved, so that drift in the machine's load hits both
             const auto start = std::chrono::steady_clock::now();
@@ -142,8 +151,8 @@ int main(int argc, char** argv) {
     for (Path& path : paths) {
         std::sort(path.seconds.begin(), path.seconds.end());
         const double best = path.seconds.front();
-        std::printf("%-42s %9.3f %9.3f %12.0f %14.1f\n", path.name, best, path.seconds[runs / 2],
-                    seconds / best, path.peakKiB / 1024.0);
+        std::printf("%-42s %9.3f %9.3f %12.0f %14.1f\n", path.name, best, path.seconds[runs / 2], seconds / best,
+                    path.peakKiB / 1024.0);
     }
     return 0;
 }

@@ -61,7 +61,8 @@ PngContent noisePicture(uint32_t size, unsigned seed)
 {
     PngContent content = pictureContent(size, size, 2);
     std::mt19937 rng(seed);
-    for (auto& byte : content.rows) byte = static_cast<unsigned char>(rng());
+    for (auto& byte : content.rows)
+        byte = static_cast<unsigned char>(rng());
     return content;
 }
 
@@ -81,7 +82,8 @@ PngContent logoPicture(uint32_t width, uint32_t height)
             out[1] = warm ? 150 : 120;
             out[2] = warm ? 30 : 220;
             out[3] = static_cast<unsigned char>(coverage * 255.0f);
-            if (out[3] == 0) out[0] = out[1] = out[2] = 0;
+            if (out[3] == 0)
+                out[0] = out[1] = out[2] = 0;
         }
     return content;
 }
@@ -117,7 +119,8 @@ void decodeLibpng(benchmark::State& state, const TestPicture& picture)
 {
     for (auto _ : state) {
         LibpngImage image;
-        if (!readPngRgbaWithLibpng(picture.file, image)) state.SkipWithError("libpng failed");
+        if (!readPngRgbaWithLibpng(picture.file, image))
+            state.SkipWithError("libpng failed");
         benchmark::DoNotOptimize(image.pixels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgbaBytes));
@@ -137,7 +140,8 @@ public:
                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                         benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string picture = name.substr(slash + 1);
-            if (!times_.count(picture)) pictures_.push_back(picture);
+            if (!times_.count(picture))
+                pictures_.push_back(picture);
             times_[picture][name.substr(0, slash)] = milliseconds;
         }
     }
@@ -172,7 +176,8 @@ int inflateWithLibdeflate(std::vector<unsigned char>& out, const unsigned char* 
             out.resize(produced);
             return 0;
         }
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) return 1;
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE)
+            return 1;
         out.resize(2 * out.size() + 4096);
     }
 }
@@ -203,7 +208,8 @@ std::vector<std::string> manifestNames(const std::string& directory)
     std::ifstream manifest(directory + "/pictures.manifest");
     std::vector<std::string> names;
     for (std::string line; std::getline(manifest, line);)
-        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find(' ')));
+        if (!line.empty() && line[0] != '#')
+            names.push_back(line.substr(0, line.find(' ')));
     return names;
 }
 
@@ -228,8 +234,7 @@ int benchPictures(const std::string& directory)
     }
     PngDecodeOptions withLibdeflate;
     withLibdeflate.inflate = inflateWithLibdeflate;
-    std::printf("%-8s %9s %10s %10s %14s %8s\n", "picture", "Mpixel", "ours ms", "libpng ms", "libdeflate ms",
-                "ratio");
+    std::printf("%-8s %9s %10s %10s %14s %8s\n", "picture", "Mpixel", "ours ms", "libpng ms", "libdeflate ms", "ratio");
     double megapixels = 0, ours = 0, libpng = 0, floor = 0;
     for (const std::string& name : names) {
         const Bytes file = readFile(directory + "/" + name);
@@ -247,8 +252,8 @@ int benchPictures(const std::string& directory)
             bestOfFive([&] { readPngRgbaWithLibpng(file, theirs); }),
             bestOfFive([&] { decodePngImage(pixels, width, height, file.data(), file.size(), withLibdeflate); })};
         const double mpixel = double(width) * height / 1e6;
-        std::printf("%-8s %9.2f %10.2f %10.2f %14.2f %8.2f\n", name.c_str(), mpixel, picture[0], picture[1],
-                    picture[2], picture[0] / picture[1]);
+        std::printf("%-8s %9.2f %10.2f %10.2f %14.2f %8.2f\n", name.c_str(), mpixel, picture[0], picture[1], picture[2],
+                    picture[0] / picture[1]);
         megapixels += mpixel;
         ours += picture[0];
         libpng += picture[1];
@@ -263,7 +268,8 @@ int benchPictures(const std::string& directory)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string(argv[1]) == "--pictures") return benchPictures(argc >= 3 ? argv[2] : ORBIDANE_RESOURCES_DIR);
+    if (argc >= 2 && std::string(argv[1]) == "--pictures")
+        return benchPictures(argc >= 3 ? argv[2] : ORBIDANE_RESOURCES_DIR);
     const std::vector<TestPicture> pictures = testPictures();
     for (const TestPicture& picture : pictures) {
         std::printf("%s: %zu bytes\n", picture.name.c_str(), picture.file.size());

@@ -54,8 +54,11 @@ void BM_SceneFrame(benchmark::State& state)
         glFinish();
     }
 }
-BENCHMARK(BM_SceneFrame)->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, SceneCount - 1, 1)})
-    ->ArgNames({"low", "scene"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneFrame)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, SceneCount - 1, 1)})
+    ->ArgNames({"low", "scene"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The opening scene's three phases: 2 s light rays, 12 s plain logo, 17 s mosaic.
 void BM_OpeningScenePhase(benchmark::State& state)

@@ -73,8 +73,8 @@ void update(float t, float dt)
         s.cubeY = 0.5f * std::sin(L / 3.0f + 2.0f) + 4.0f;
     }
     if (L > CutTime) {
-        s.cubeX += 0.01f * std::sin(1.2f * L);  // per frame
-        s.cubeY = s.camY + 1.0f;                // the camera height of the previous frame
+        s.cubeX += 0.01f * std::sin(1.2f * L);   // per frame
+        s.cubeY = s.camY + 1.0f;                 // the camera height of the previous frame
         s.cubeZ += 0.005f * std::sin(2.2f * L);  // per frame
     }
     if (L > 0.0f && L < 29.0f) {

@@ -17,15 +17,12 @@ namespace {
 ScenePrograms programs;
 // Picture k is row k - 1; each is bound alone, to the one sampler.
 const SceneTexture textures[] = {
-    {"resources/1", 1, 1, "texture0", 1},  {"resources/2", 1, 1, "texture0", 1},
-    {"resources/3", 1, 1, "texture0", 1},  {"resources/4", 1, 1, "texture0", 1},
-    {"resources/5", 1, 1, "texture0", 1},  {"resources/6", 1, 1, "texture0", 1},
-    {"resources/7", 1, 1, "texture0", 1},  {"resources/8", 1, 1, "texture0", 1},
-    {"resources/9", 1, 1, "texture0", 1},  {"resources/10", 1, 1, "texture0", 1},
-    {"resources/11", 1, 1, "texture0", 1}, {"resources/12", 1, 1, "texture0", 1},
-    {"resources/13", 1, 1, "texture0", 1}, {"resources/14", 1, 1, "texture0", 1},
-    {"resources/15", 1, 1, "texture0", 1}, {"resources/16", 1, 1, "texture0", 1},
-    {"resources/17", 1, 1, "texture0", 1}, {"resources/18", 1, 1, "texture0", 1},
+    {"resources/1", 1, 1, "texture0", 1},  {"resources/2", 1, 1, "texture0", 1},  {"resources/3", 1, 1, "texture0", 1},
+    {"resources/4", 1, 1, "texture0", 1},  {"resources/5", 1, 1, "texture0", 1},  {"resources/6", 1, 1, "texture0", 1},
+    {"resources/7", 1, 1, "texture0", 1},  {"resources/8", 1, 1, "texture0", 1},  {"resources/9", 1, 1, "texture0", 1},
+    {"resources/10", 1, 1, "texture0", 1}, {"resources/11", 1, 1, "texture0", 1}, {"resources/12", 1, 1, "texture0", 1},
+    {"resources/13", 1, 1, "texture0", 1}, {"resources/14", 1, 1, "texture0", 1}, {"resources/15", 1, 1, "texture0", 1},
+    {"resources/16", 1, 1, "texture0", 1}, {"resources/17", 1, 1, "texture0", 1}, {"resources/18", 1, 1, "texture0", 1},
     {"resources/19", 1, 1, "texture0", 1}, {"resources/20", 1, 1, "texture0", 1},
 };
 static_assert(std::size(textures) == PictureCount);

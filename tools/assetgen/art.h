@@ -7,19 +7,19 @@
 namespace assetgen {
 
 // Title, logos, captions and text (art_type.cpp).
-FloatImage renderOpeningTitle(int width, int height);  // "2a"
-FloatImage renderFlashEmblem(int width, int height);   // "1b"
-FloatImage renderEventLogo(int width, int height);     // "5a"
-FloatImage renderEventYear(int width, int height);     // "5b"
-FloatImage renderGreetingMerovane(int width, int height); // "7a"
-FloatImage renderGreetingTalquin(int width, int height);  // "7b"
-FloatImage renderGreetingSorbel(int width, int height);   // "7c"
-FloatImage renderClosingLogo(int width, int height);   // "9a"
-FloatImage renderClosingText(int width, int height);   // "9b"
+FloatImage renderOpeningTitle(int width, int height);      // "2a"
+FloatImage renderFlashEmblem(int width, int height);       // "1b"
+FloatImage renderEventLogo(int width, int height);         // "5a"
+FloatImage renderEventYear(int width, int height);         // "5b"
+FloatImage renderGreetingMerovane(int width, int height);  // "7a"
+FloatImage renderGreetingTalquin(int width, int height);   // "7b"
+FloatImage renderGreetingSorbel(int width, int height);    // "7c"
+FloatImage renderClosingLogo(int width, int height);       // "9a"
+FloatImage renderClosingText(int width, int height);       // "9b"
 
 // Noise textures (art_noise.cpp).
-FloatImage renderNoiseTinted(int width, int height);   // "n1"
-FloatImage renderNoiseGrey(int width, int height);     // "n2"
+FloatImage renderNoiseTinted(int width, int height);  // "n1"
+FloatImage renderNoiseGrey(int width, int height);    // "n2"
 
 // Landscapes under the dusk sky (art_terrain.cpp).
 FloatImage renderDuskRange(int width, int height);
@@ -56,4 +56,4 @@ FloatImage renderMarble(int width, int height);
 FloatImage renderCrystalGlass(int width, int height);
 FloatImage renderFlowLines(int width, int height);
 
-} // namespace assetgen
+}  // namespace assetgen

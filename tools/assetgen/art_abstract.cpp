@@ -17,23 +17,26 @@ struct Ink {
     Vec2 warp;    // the inner warp, for colouring
 };
 
-Ink warpedInk(Vec2 p, uint32_t seed, Period period) {
+Ink warpedInk(Vec2 p, uint32_t seed, Period period)
+{
     const Vec2 a{fbm(p, 5, seed, period), fbm(p + Vec2{5.2f, 1.3f}, 5, seed + 1, period)};
     const Vec2 b{fbm(p + a * 2.0f + Vec2{1.7f, 9.2f}, 5, seed + 2, period),
                  fbm(p + a * 2.0f + Vec2{8.3f, 2.8f}, 5, seed + 3, period)};
     return {clamp01(0.5f + 0.7f * fbm(p + b * 2.0f, 6, seed + 4, period)), a};
 }
 
-Vec3 inkColour(const Ink& ink) {
+Vec3 inkColour(const Ink& ink)
+{
     Vec3 c = look::ramp(0.08f + 0.85f * ink.value * ink.value);
     c = mix(c, look::kTeal * 0.9f, clamp01(0.5f + ink.warp.x) * 0.4f * (1.0f - ink.value));
     c = mix(c, look::kRose * 1.2f, smoothstep(0.2f, 0.6f, ink.warp.y) * 0.3f);
     return c * (0.3f + 1.3f * ink.value);
 }
 
-} // namespace
+}  // namespace
 
-FloatImage renderInkColumn(int width, int height) {
+FloatImage renderInkColumn(int width, int height)
+{
     // Rising ink in magenta, teal and gold; periodic on a 7 × 4 lattice so
     // the picture repeats seamlessly as it scrolls upwards (and sideways).
     return renderImage(width, height, 1, [&](float x, float y) {
@@ -43,7 +46,8 @@ FloatImage renderInkColumn(int width, int height) {
     });
 }
 
-FloatImage renderMarble(int width, int height) {
+FloatImage renderMarble(int width, int height)
+{
     // Marbled stone: broad bands through the palette carried along by warped
     // noise, crossed by thin gold veins.
     return renderImage(width, height, 2, [&](float x, float y) {
@@ -59,7 +63,8 @@ FloatImage renderMarble(int width, int height) {
     });
 }
 
-FloatImage renderCrystalGlass(int width, int height) {
+FloatImage renderCrystalGlass(int width, int height)
+{
     // Stained glass of Voronoi cells in the palette, lit from the upper
     // left; the panes are translucent (alpha 0.8) so the tunnel glows
     // through them, the leading is opaque.
@@ -72,13 +77,15 @@ FloatImage renderCrystalGlass(int width, int height) {
         const float hue = (c.cellHash & 1023u) / 1023.0f;
         const float light = 0.6f + 0.4f * clamp01(1.0f - (x / width * 0.7f + y / height * 0.5f));
         Vec3 pane = look::ramp(0.25f + 0.7f * hue) * (light * (0.7f + 0.6f * smoothstep(0.0f, 0.4f, edge)));
-        if ((c.cellHash >> 10) % 5u == 0) pane = look::kTeal * (1.3f * light);
+        if ((c.cellHash >> 10) % 5u == 0)
+            pane = look::kTeal * (1.3f * light);
         const Vec3 colour = mix(pane, look::kNight * 0.3f, lead);
         return Sample{look::filmic(colour), mix(0.8f, 1.0f, lead)};
     });
 }
 
-FloatImage renderFlowLines(int width, int height) {
+FloatImage renderFlowLines(int width, int height)
+{
     // Streamlines of a curl-like noise flow drawn as glowing threads on
     // transparency, so the panel shows only the threads over the tunnel.
     const int W = width, H = height;
@@ -87,7 +94,7 @@ FloatImage renderFlowLines(int width, int height) {
         const float e = 0.01f;
         const float n0 = fbm(p, 4, 0x5401u);
         const float nx = fbm(p + Vec2{e, 0}, 4, 0x5401u), ny = fbm(p + Vec2{0, e}, 4, 0x5401u);
-        return Vec2{(ny - n0) / e, -(nx - n0) / e}; // perpendicular to the gradient: swirling flow
+        return Vec2{(ny - n0) / e, -(nx - n0) / e};  // perpendicular to the gradient: swirling flow
     };
     for (int line = 0; line < 1400; ++line) {
         Vec2 p{hash01(line, 0, 0x5402u) * W, hash01(line, 1, 0x5402u) * H};
@@ -95,10 +102,12 @@ FloatImage renderFlowLines(int width, int height) {
         for (int step = 0; step < 260; ++step) {
             const Vec2 v = field(p * (2.2f / H));
             const float speed = length(v);
-            if (speed < 1e-4f) break;
+            if (speed < 1e-4f)
+                break;
             p = p + v * (1.2f / speed);
             const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
-            if (px < 0 || py < 0 || px >= W || py >= H) break;
+            if (px < 0 || py < 0 || px >= W || py >= H)
+                break;
             const float fade = std::sin(3.14159f * step / 260.0f);
             float* l = &light[(static_cast<size_t>(py) * W + px) * 3];
             l[0] += colour.x * 0.35f * fade;
@@ -126,4 +135,4 @@ FloatImage renderFlowLines(int width, int height) {
     return image;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -9,7 +9,7 @@ namespace assetgen {
 // Pinhole camera; screen coordinates run −1..1 across the width, y upwards.
 struct Camera {
     Vec3 position, forward, right, up;
-    float zoom = 1.0f; // 1 / tan(half horizontal field of view)
+    float zoom = 1.0f;  // 1 / tan(half horizontal field of view)
 
     static Camera lookAt(Vec3 position, Vec3 target, float horizontalFovDegrees, float roll = 0.0f);
     // Ray through pixel (x, y) of a width × height picture (y downwards).
@@ -25,4 +25,4 @@ Vec3 starField(Vec2 pixel, float cellSize, float density, uint32_t seed, Period 
 // the near and far distances (the near one may be negative).
 bool raySphere(Vec3 origin, Vec3 dir, Vec3 centre, float radius, float& tNear, float& tFar);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -5,7 +5,8 @@
 
 namespace assetgen {
 
-FloatImage renderNoiseTinted(int width, int height) {
+FloatImage renderNoiseTinted(int width, int height)
+{
     // Red: uniform random per texel (glare streaks, flare noise). Green and
     // blue follow red at lower levels plus a slow periodic drift, so the crack
     // pattern of scene 2 (raised to a power that grows with these values)
@@ -27,11 +28,13 @@ FloatImage renderNoiseTinted(int width, int height) {
     return image;
 }
 
-FloatImage renderNoiseGrey(int width, int height) {
+FloatImage renderNoiseGrey(int width, int height)
+{
     FloatImage image(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.set(x, y, grey(hash01(x, y, 0x6e32u)));
+        for (int x = 0; x < width; ++x)
+            image.set(x, y, grey(hash01(x, y, 0x6e32u)));
     return image;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -17,11 +17,12 @@ using SkyFunction = std::function<Vec3(Vec3 dir)>;
 // lit by marching a few steps towards the sun through the same field.
 struct CloudDeck {
     float altitude = 1.0f;
-    float scale = 0.6f;   // noise frequency per unit on the deck
-    float cover = 0.1f;   // threshold: higher means fewer clouds
+    float scale = 0.6f;  // noise frequency per unit on the deck
+    float cover = 0.1f;  // threshold: higher means fewer clouds
     uint32_t seed = 1;
 
-    float density(Vec2 p) const {
+    float density(Vec2 p) const
+    {
         const Vec2 q = p * scale;
         const Vec2 warp{fbm(q * 0.5f, 3, seed + 7), fbm(q * 0.5f + Vec2{3.1f, 7.7f}, 3, seed + 8)};
         return clamp01((fbm(q + warp * 0.8f, 6, seed) - cover) * 2.2f);
@@ -29,18 +30,22 @@ struct CloudDeck {
 };
 
 // Colour of the sky in `dir` with the deck drawn over it.
-Vec3 cloudySky(Vec3 dir, Vec3 sun, const CloudDeck& deck, float sunDisc) {
+Vec3 cloudySky(Vec3 dir, Vec3 sun, const CloudDeck& deck, float sunDisc)
+{
     Vec3 sky = look::duskSky(dir, sun, sunDisc);
-    if (dir.y <= 0.01f) return sky;
+    if (dir.y <= 0.01f)
+        return sky;
     const float t = deck.altitude / dir.y;
     const Vec2 p{dir.x * t, dir.z * t};
     const float d = deck.density(p);
-    if (d <= 0) return sky;
+    if (d <= 0)
+        return sky;
     // Light reaching this point through the deck from the sun's side.
     const Vec2 flat{sun.x, sun.z};
     const Vec2 towardSun = flat * (0.35f / length(flat));
     float shadow = 0;
-    for (int i = 1; i <= 3; ++i) shadow += deck.density(p + towardSun * static_cast<float>(i));
+    for (int i = 1; i <= 3; ++i)
+        shadow += deck.density(p + towardSun * static_cast<float>(i));
     const float lit = std::exp(-shadow * 0.9f);
     const float toward = std::max(0.0f, dot(dir, sun));
     const Vec3 base = mix(look::kViolet * 0.35f, look::kRose * 0.5f, 0.5f + 0.5f * dir.y);
@@ -54,11 +59,13 @@ Vec3 cloudySky(Vec3 dir, Vec3 sun, const CloudDeck& deck, float sunDisc) {
 
 // A banded ringed planet hanging in the sky at `centre` (a direction),
 // angular radius `size`; returns coverage and colour.
-bool skyPlanet(Vec3 dir, Vec3 centre, float size, Vec3 sun, Vec3& colour, float& cover) {
+bool skyPlanet(Vec3 dir, Vec3 centre, float size, Vec3 sun, Vec3& colour, float& cover)
+{
     const Vec3 right = normalize(cross(centre, Vec3{0, 1, 0}));
     const Vec3 up = cross(right, centre);
     const float x = dot(dir, right) / size, y = dot(dir, up) / size;
-    if (dot(dir, centre) < 0) return false;
+    if (dot(dir, centre) < 0)
+        return false;
     const float r2 = x * x + y * y;
     cover = 0;
     // Ring: a tilted ellipse, in front of the planet on its lower half.
@@ -83,13 +90,15 @@ bool skyPlanet(Vec3 dir, Vec3 centre, float size, Vec3 sun, Vec3& colour, float&
 }
 
 // A rippled mirror: reflects `sky` about a noisy normal; distance haze.
-Vec3 seaColour(Vec3 dir, Vec3 eye, float depthBelowEye, const SkyFunction& sky, uint32_t seed, float roughness) {
+Vec3 seaColour(Vec3 dir, Vec3 eye, float depthBelowEye, const SkyFunction& sky, uint32_t seed, float roughness)
+{
     const float t = depthBelowEye / -dir.y;
     const Vec2 p{eye.x + dir.x * t, eye.z + dir.z * t};
     const float fade = std::exp(-t * 0.01f);
     const Vec2 w{p.x * 0.25f, p.y * 0.9f};
-    const Vec3 n = normalize(Vec3{roughness * fade * (gradientNoise(w, seed) + 0.5f * gradientNoise(w * 3.1f, seed + 1)), 1.0f,
-                                  roughness * fade * (gradientNoise(w * 1.3f, seed + 2) + 0.5f * gradientNoise(w * 2.7f, seed + 3))});
+    const Vec3 n = normalize(
+        Vec3{roughness * fade * (gradientNoise(w, seed) + 0.5f * gradientNoise(w * 3.1f, seed + 1)), 1.0f,
+             roughness * fade * (gradientNoise(w * 1.3f, seed + 2) + 0.5f * gradientNoise(w * 2.7f, seed + 3))});
     Vec3 r = dir - n * (2.0f * dot(dir, n));
     r.y = std::max(r.y, 0.002f);
     const float fresnel = 0.03f + 0.97f * std::pow(1.0f - std::max(0.0f, -dot(dir, n)), 5.0f);
@@ -97,28 +106,32 @@ Vec3 seaColour(Vec3 dir, Vec3 eye, float depthBelowEye, const SkyFunction& sky, 
 }
 
 FloatImage renderView(int width, int height, const Camera& camera, float exposure,
-                      const std::function<Vec3(Vec3 dir, float x, float y)>& shade) {
+                      const std::function<Vec3(Vec3 dir, float x, float y)>& shade)
+{
     return renderImage(width, height, 1, [&](float x, float y) {
         const Vec3 c = shade(camera.ray(x, y, width, height), x, y);
         return Sample{look::filmic(c * look::vignette(x / width, y / height), exposure), 1.0f};
     });
 }
 
-} // namespace
+}  // namespace
 
-FloatImage renderCloudscape(int width, int height) {
+FloatImage renderCloudscape(int width, int height)
+{
     // Looking up into a broken deck of evening clouds: undersides lit rose
     // and coral, edges burning gold around the hidden sun.
     const Vec3 sun = normalize(Vec3{-0.35f, 0.06f, -1.0f});
     const CloudDeck deck{1.0f, 0.55f, 0.02f, 0x4201u};
     const Camera camera = Camera::lookAt({0, 0, 0}, {0, 0.32f, -1}, 70);
     return renderView(width, height, camera, 1.0f, [&](Vec3 dir, float, float) {
-        if (dir.y < 0) return look::duskHaze(dir, sun) * 0.6f;
+        if (dir.y < 0)
+            return look::duskHaze(dir, sun) * 0.6f;
         return cloudySky(dir, sun, deck, 1.0f);
     });
 }
 
-FloatImage renderMoonriseSea(int width, int height) {
+FloatImage renderMoonriseSea(int width, int height)
+{
     // A ringed planet rising over a calm sea at dusk, its light and the
     // sky's glow broken into a path on the water.
     const Vec3 sun = normalize(Vec3{0.9f, 0.03f, -0.5f});
@@ -130,17 +143,20 @@ FloatImage renderMoonriseSea(int width, int height) {
         c += starField(cel, 12.0f, 0.2f, 0x4302u) * (0.3f * smoothstep(0.12f, 0.4f, dir.y));
         Vec3 pc;
         float cover = 0;
-        if (skyPlanet(dir, planet, 0.09f, sun, pc, cover)) c = mix(c, pc, cover);
+        if (skyPlanet(dir, planet, 0.09f, sun, pc, cover))
+            c = mix(c, pc, cover);
         return c;
     };
     const Camera camera = Camera::lookAt({0, 0, 0}, {0, 0.05f, -1}, 60);
     return renderView(width, height, camera, 1.1f, [&](Vec3 dir, float, float) {
-        if (dir.y >= 0) return sky(dir);
+        if (dir.y >= 0)
+            return sky(dir);
         return seaColour(dir, {0, 0, 0}, 1.0f, sky, 0x4303u, 0.05f);
     });
 }
 
-FloatImage renderAurora(int width, int height) {
+FloatImage renderAurora(int width, int height)
+{
     // Teal and violet curtains over dark hills, doubled in a still lake.
     auto ridge = [](float azimuth) {
         return 0.035f + 0.03f * fbm(Vec2{azimuth * 3.0f, 0.5f}, 5, 0x4401u) + 0.015f * std::sin(azimuth * 2.0f);
@@ -152,10 +168,13 @@ FloatImage renderAurora(int width, int height) {
         c += starField({azimuth * 1100.0f, elevation * 1100.0f}, 10.0f, 0.22f, 0x4402u) * 0.5f;
         // Curtains: a wavy base line, folds from noise along the azimuth,
         // fading upwards from a bright lower hem.
-        const float base = 0.12f + 0.08f * std::sin(azimuth * 2.3f + 1.0f) + 0.04f * fbm(Vec2{azimuth * 2.0f, 0}, 3, 0x4403u);
+        const float base =
+            0.12f + 0.08f * std::sin(azimuth * 2.3f + 1.0f) + 0.04f * fbm(Vec2{azimuth * 2.0f, 0}, 3, 0x4403u);
         const float above = elevation - base;
         if (above > -0.02f) {
-            const float folds = 0.5f + 0.5f * fbm(Vec2{azimuth * 18.0f + 2.0f * fbm(Vec2{azimuth * 3.0f, 1}, 3, 0x4405u), above * 2.0f}, 5, 0x4404u);
+            const float folds =
+                0.5f + 0.5f * fbm(Vec2{azimuth * 18.0f + 2.0f * fbm(Vec2{azimuth * 3.0f, 1}, 3, 0x4405u), above * 2.0f},
+                                  5, 0x4404u);
             const float rays = std::pow(folds, 3.0f);
             const float hem = smoothstep(-0.02f, 0.01f, above) * std::exp(-std::max(above, 0.0f) * 5.0f);
             const Vec3 colour = mix(Vec3{0.1f, 0.9f, 0.7f}, look::kViolet * 2.0f, smoothstep(0.05f, 0.35f, above));
@@ -167,14 +186,16 @@ FloatImage renderAurora(int width, int height) {
     return renderView(width, height, camera, 1.2f, [&](Vec3 dir, float, float) {
         const float azimuth = std::atan2(dir.x, -dir.z);
         const float hill = ridge(azimuth);
-        if (dir.y > hill) return sky(dir);
-        if (dir.y > 0) return look::kNight * 0.3f + look::kIndigo * 0.05f; // hills in silhouette
+        if (dir.y > hill)
+            return sky(dir);
+        if (dir.y > 0)
+            return look::kNight * 0.3f + look::kIndigo * 0.05f;  // hills in silhouette
         // The lake: a mirror of the sky and the hills above the shore line.
-        const Vec3 mirrored = seaColour(dir, {0, 0, 0}, 1.0f, [&](Vec3 r) {
-            return r.y > ridge(std::atan2(r.x, -r.z)) ? sky(r) : look::kNight * 0.3f;
-        }, 0x4406u, 0.012f);
+        const Vec3 mirrored = seaColour(
+            dir, {0, 0, 0}, 1.0f,
+            [&](Vec3 r) { return r.y > ridge(std::atan2(r.x, -r.z)) ? sky(r) : look::kNight * 0.3f; }, 0x4406u, 0.012f);
         return mirrored * 0.8f;
     });
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 struct Rings {
-    float inner = 0, outer = 0; // in planet radii; outer 0 means none
+    float inner = 0, outer = 0;  // in planet radii; outer 0 means none
     Vec3 normal{0, 1, 0};
     uint32_t seed = 0;
 };
@@ -23,8 +23,8 @@ struct Planet {
     // Albedo (rgb) and emission at a point of the unit sphere in the planet's frame.
     std::function<Vec3(Vec3 n)> albedo;
     std::function<Vec3(Vec3 n)> emission;
-    Vec3 air{0, 0, 0};       // atmosphere colour; black for none
-    float airHeight = 0.03f; // scale height in radii
+    Vec3 air{0, 0, 0};        // atmosphere colour; black for none
+    float airHeight = 0.03f;  // scale height in radii
     Rings rings;
 };
 
@@ -33,12 +33,13 @@ struct SpaceScene {
     Vec3 sun = normalize(Vec3{-0.75f, 0.35f, 0.3f});
     Planet planet;
     std::function<Vec3(Vec3 dir, float x, float y)> background;
-    bool cutOut = false; // transparent space, for panels that let the tunnel through
+    bool cutOut = false;  // transparent space, for panels that let the tunnel through
     float exposure = 1.0f;
 };
 
 // The planet's frame: spin axis up.
-Vec3 toPlanetFrame(const Planet& p, Vec3 v) {
+Vec3 toPlanetFrame(const Planet& p, Vec3 v)
+{
     const Vec3 up = normalize(p.spinAxis);
     const Vec3 side = normalize(cross(up, Vec3{0, 0, 1}));
     const Vec3 front = cross(side, up);
@@ -47,25 +48,31 @@ Vec3 toPlanetFrame(const Planet& p, Vec3 v) {
 
 // Where the ray crosses the ring plane inside the rings: distance, and
 // the ring's colour and opacity there.
-bool ringHit(const Planet& p, Vec3 origin, Vec3 dir, float& t, Vec3& colour, float& opacity) {
-    if (p.rings.outer <= 0) return false;
+bool ringHit(const Planet& p, Vec3 origin, Vec3 dir, float& t, Vec3& colour, float& opacity)
+{
+    if (p.rings.outer <= 0)
+        return false;
     const float denom = dot(dir, p.rings.normal);
-    if (std::fabs(denom) < 1e-5f) return false;
+    if (std::fabs(denom) < 1e-5f)
+        return false;
     t = dot(p.centre - origin, p.rings.normal) / denom;
-    if (t <= 0) return false;
+    if (t <= 0)
+        return false;
     const float r = length(origin + dir * t - p.centre) / p.radius;
-    if (r < p.rings.inner || r > p.rings.outer) return false;
+    if (r < p.rings.inner || r > p.rings.outer)
+        return false;
     const float u = (r - p.rings.inner) / (p.rings.outer - p.rings.inner);
     const float bands = 0.5f + 0.5f * fbm(Vec2{u * 60.0f, 0.5f}, 5, p.rings.seed);
     const float fine = 0.5f + 0.5f * gradientNoise(Vec2{u * 400.0f, 0.5f}, p.rings.seed + 1);
     const float gap = smoothstep(0.52f, 0.535f, u) * (1.0f - smoothstep(0.58f, 0.595f, u));
-    opacity = clamp01((0.1f + 0.8f * bands * bands + 0.15f * fine) * (1.0f - 0.95f * gap) *
-                      smoothstep(0.0f, 0.08f, u) * (1.0f - smoothstep(0.88f, 1.0f, u)));
+    opacity = clamp01((0.1f + 0.8f * bands * bands + 0.15f * fine) * (1.0f - 0.95f * gap) * smoothstep(0.0f, 0.08f, u) *
+                      (1.0f - smoothstep(0.88f, 1.0f, u)));
     colour = mix(Vec3{0.55f, 0.45f, 0.38f}, Vec3{0.75f, 0.5f, 0.3f}, bands) * (0.8f + 0.3f * fine);
     return true;
 }
 
-Sample shadeSpace(const SpaceScene& s, Vec3 dir, float x, float y) {
+Sample shadeSpace(const SpaceScene& s, Vec3 dir, float x, float y)
+{
     const Planet& p = s.planet;
     const Vec3 o = s.camera.position;
     float tNear = 0, tFar = 0;
@@ -95,12 +102,14 @@ Sample shadeSpace(const SpaceScene& s, Vec3 dir, float x, float y) {
         float ringShadow = 1.0f;
         float rt = 0, ro = 0;
         Vec3 rc;
-        if (ringHit(p, hit + s.sun * 1e-3f, s.sun, rt, rc, ro)) ringShadow = 1.0f - 0.8f * ro;
+        if (ringHit(p, hit + s.sun * 1e-3f, s.sun, rt, rc, ro))
+            ringShadow = 1.0f - 0.8f * ro;
         const float diffuse = smoothstep(-0.08f, 0.35f, ndl) * (0.3f + 0.7f * clamp01(ndl + 0.3f)) * ringShadow;
         const float rim = std::pow(1.0f - std::max(0.0f, -dot(dir, n)), 3.0f);
-        const float limb = 0.6f + 0.4f * std::max(0.0f, -dot(dir, n)); // limb darkening
+        const float limb = 0.6f + 0.4f * std::max(0.0f, -dot(dir, n));  // limb darkening
         Vec3 c = p.albedo(local) * (look::kGold * (1.15f * diffuse * limb) + look::kIndigo * 0.05f);
-        if (p.emission) c += p.emission(local) * (1.0f - 0.8f * smoothstep(-0.1f, 0.3f, ndl));
+        if (p.emission)
+            c += p.emission(local) * (1.0f - 0.8f * smoothstep(-0.1f, 0.3f, ndl));
         c += p.air * (rim * 1.2f * smoothstep(-0.3f, 0.4f, ndl));
         colour = c;
         alpha = 1.0f;
@@ -120,7 +129,8 @@ Sample shadeSpace(const SpaceScene& s, Vec3 dir, float x, float y) {
     return {colour, alpha};
 }
 
-FloatImage renderSpace(const SpaceScene& s, int width, int height, int samples) {
+FloatImage renderSpace(const SpaceScene& s, int width, int height, int samples)
+{
     FloatImage raw = renderImage(width, height, samples, [&](float x, float y) {
         return shadeSpace(s, s.camera.ray(x, y, width, height), x, y);
     });
@@ -131,7 +141,8 @@ FloatImage renderSpace(const SpaceScene& s, int width, int height, int samples) 
 }
 
 // Faint dust and stars behind the planets.
-Vec3 starryBackground(Vec3 dir, float x, float y, uint32_t seed, float nebula) {
+Vec3 starryBackground(Vec3 dir, float x, float y, uint32_t seed, float nebula)
+{
     const Vec2 p{x, y};
     Vec3 c = starField(p, 9.0f, 0.07f, seed) * 0.45f;
     const float dust = fbm(Vec3{dir.x * 2.5f, dir.y * 2.5f, dir.z * 2.5f}, 5, seed + 1);
@@ -140,7 +151,8 @@ Vec3 starryBackground(Vec3 dir, float x, float y, uint32_t seed, float nebula) {
     return c;
 }
 
-Vec3 gasBands(Vec3 n, uint32_t seed) {
+Vec3 gasBands(Vec3 n, uint32_t seed)
+{
     const Vec3 stretched{n.x * 2.0f, n.y * 9.0f, n.z * 2.0f};
     const float turbulence = fbm(stretched, 5, seed);
     const float lat = n.y + 0.045f * turbulence + 0.012f * fbm(n * 25.0f, 3, seed + 1);
@@ -151,9 +163,10 @@ Vec3 gasBands(Vec3 n, uint32_t seed) {
     return mix(c, Vec3{0.85f, 0.75f, 0.6f}, storms * 0.45f);
 }
 
-} // namespace
+}  // namespace
 
-FloatImage renderRingedGiant(int width, int height) {
+FloatImage renderRingedGiant(int width, int height)
+{
     // A banded giant with tilted rings, lit from the upper left so a third of
     // it lies in night; the rings' shadow falls across its face.
     SpaceScene s;
@@ -170,7 +183,8 @@ FloatImage renderRingedGiant(int width, int height) {
     return renderSpace(s, width, height, 2);
 }
 
-FloatImage renderOceanWorld(int width, int height) {
+FloatImage renderOceanWorld(int width, int height)
+{
     // A teal ocean world with amber continents and bright clouds; space
     // around it is transparent so the tunnel glows behind the disc.
     SpaceScene s;
@@ -182,7 +196,8 @@ FloatImage renderOceanWorld(int width, int height) {
     s.planet.spinAxis = normalize(Vec3{0.2f, 1.0f, 0.1f});
     s.planet.albedo = [](Vec3 n) {
         const float land = fbm(n * 2.2f, 6, 0x3101u);
-        const float clouds = smoothstep(0.05f, 0.45f, fbm(n * 3.5f + Vec3{fbm(n * 2.0f, 3, 0x3103u), 0, 0}, 5, 0x3102u));
+        const float clouds =
+            smoothstep(0.05f, 0.45f, fbm(n * 3.5f + Vec3{fbm(n * 2.0f, 3, 0x3103u), 0, 0}, 5, 0x3102u));
         const float polar = smoothstep(0.75f, 0.9f, std::fabs(n.y) + 0.1f * land);
         Vec3 c = mix(Vec3{0.01f, 0.05f, 0.09f}, Vec3{0.03f, 0.12f, 0.16f}, smoothstep(-0.3f, 0.05f, land));
         c = mix(c, mix(Vec3{0.35f, 0.2f, 0.08f}, Vec3{0.22f, 0.2f, 0.09f}, smoothstep(0.1f, 0.3f, land)),
@@ -202,7 +217,8 @@ FloatImage renderOceanWorld(int width, int height) {
     return renderSpace(s, width, height, 2);
 }
 
-FloatImage renderCrateredMoon(int width, int height) {
+FloatImage renderCrateredMoon(int width, int height)
+{
     // A grey-violet moon scarred by craters, half lit; cut out of space.
     SpaceScene s;
     s.cutOut = true;
@@ -218,7 +234,8 @@ FloatImage renderCrateredMoon(int width, int height) {
             const Vec3 q = n * f;
             const CellDistances c = cellular(Vec2{q.x + q.z * 0.7f, q.y - q.z * 0.4f}, 0x3210u + scale);
             const float size = 0.25f + 0.2f * (c.cellHash & 255u) / 255.0f;
-            const float rim = smoothstep(size - 0.08f, size, c.nearest) * (1.0f - smoothstep(size, size + 0.08f, c.nearest));
+            const float rim =
+                smoothstep(size - 0.08f, size, c.nearest) * (1.0f - smoothstep(size, size + 0.08f, c.nearest));
             const float floor = 1.0f - smoothstep(size - 0.12f, size - 0.02f, c.nearest);
             shade += (0.25f * rim - 0.15f * floor) / (1.0f + scale);
         }
@@ -227,7 +244,8 @@ FloatImage renderCrateredMoon(int width, int height) {
     return renderSpace(s, width, height, 2);
 }
 
-FloatImage renderEmberWorld(int width, int height) {
+FloatImage renderEmberWorld(int width, int height)
+{
     // A young world: dark crust broken by glowing fissures, a thin red air.
     SpaceScene s;
     s.camera = Camera::lookAt({0, 0, 0}, {0, 0, -1}, 50);
@@ -242,7 +260,8 @@ FloatImage renderEmberWorld(int width, int height) {
                         0.6f * (1.0f - smoothstep(0.0f, 0.05f, small.second - small.nearest)));
     };
     s.planet.albedo = [fissures](Vec3 n) {
-        return mix(Vec3{0.12f, 0.08f, 0.08f}, Vec3{0.05f, 0.03f, 0.04f}, fissures(n)) * (0.7f + 0.3f * fbm(n * 8.0f, 3, 0x3304u));
+        return mix(Vec3{0.12f, 0.08f, 0.08f}, Vec3{0.05f, 0.03f, 0.04f}, fissures(n)) *
+               (0.7f + 0.3f * fbm(n * 8.0f, 3, 0x3304u));
     };
     s.planet.emission = [fissures](Vec3 n) {
         const float heat = 0.6f + 0.4f * fbm(n * 5.0f, 3, 0x3305u);
@@ -254,7 +273,8 @@ FloatImage renderEmberWorld(int width, int height) {
     return renderSpace(s, width, height, 2);
 }
 
-FloatImage renderOrbitalDawn(int width, int height) {
+FloatImage renderOrbitalDawn(int width, int height)
+{
     // From orbit: the sun rising over the rim of a cloud-wrapped planet, the
     // thin bright air arc and the night side below.
     SpaceScene s;
@@ -272,7 +292,8 @@ FloatImage renderOrbitalDawn(int width, int height) {
     s.background = [sun = s.sun](Vec3 d, float x, float y) {
         const float toward = std::max(0.0f, dot(d, sun));
         return starryBackground(d, x, y, 0x3403u, 0.6f) + look::kGold * (0.6f * std::pow(toward, 200.0f)) +
-               look::kCream * (20.0f * smoothstep(0.99975f, 0.99988f, toward)) + look::kAmber * (0.25f * std::pow(toward, 12.0f));
+               look::kCream * (20.0f * smoothstep(0.99975f, 0.99988f, toward)) +
+               look::kAmber * (0.25f * std::pow(toward, 12.0f));
     };
     return renderSpace(s, width, height, 2);
 }
@@ -282,7 +303,8 @@ namespace {
 // A tiling nebula: domain-warped periodic noise in the palette with dark
 // dust lanes, over a tiling star field. u, v in [0, 1) across the tile;
 // `cells` is the star grid, the tile being `period` lattice cells of noise.
-Vec3 nebulaTile(float u, float v, int width, int height, Period period, uint32_t seed, float glow) {
+Vec3 nebulaTile(float u, float v, int width, int height, Period period, uint32_t seed, float glow)
+{
     const Vec2 p{u * period.x, v * period.y};
     const Vec2 warp{fbm(p, 4, seed, period), fbm(p + Vec2{5.2f, 1.3f}, 4, seed + 1, period)};
     // The warp is periodic and the lattice wraps whatever the input, so the
@@ -292,7 +314,8 @@ Vec3 nebulaTile(float u, float v, int width, int height, Period period, uint32_t
     const float dust = smoothstep(0.45f, 0.75f, 0.5f + 0.5f * fbm(q * 2.0f, 5, seed + 3, period.twice()));
     const float density = gas * gas * (1.0f - 0.8f * dust);
     // Cool violet wisps at the edges, rose and amber where the gas is dense.
-    Vec3 c = mix(look::kViolet * 0.8f + look::kTeal * 0.2f, mix(look::kRose, look::kAmber, gas), gas) * (glow * density);
+    Vec3 c =
+        mix(look::kViolet * 0.8f + look::kTeal * 0.2f, mix(look::kRose, look::kAmber, gas), gas) * (glow * density);
     // Faint stars everywhere, a few bright ones with halos.
     const int fineX = width / 9, fineY = height / 9, brightX = width / 60, brightY = height / 60;
     c += starField({u * fineX * 9.0f, v * fineY * 9.0f}, 9.0f, 0.09f, seed + 4, {fineX, fineY}) * 0.35f;
@@ -301,9 +324,10 @@ Vec3 nebulaTile(float u, float v, int width, int height, Period period, uint32_t
     return c;
 }
 
-} // namespace
+}  // namespace
 
-FloatImage renderStarNebulaTile(int width, int height) {
+FloatImage renderStarNebulaTile(int width, int height)
+{
     // Glowing gas and many bright stars on black, tiling both ways (lattice
     // periods of 7 × 4, near the 16:9 shape), so the turning, zooming scene never shows a seam.
     return renderImage(width, height, 1, [&](float x, float y) {
@@ -312,7 +336,8 @@ FloatImage renderStarNebulaTile(int width, int height) {
     });
 }
 
-FloatImage renderDeepFieldTile(int width, int height) {
+FloatImage renderDeepFieldTile(int width, int height)
+{
     // Softer, cooler gas for the closing background, tiling both ways on a
     // square lattice; shown at 15 %, so it is bright in itself.
     return renderImage(width, height, 1, [&](float x, float y) {
@@ -321,4 +346,4 @@ FloatImage renderDeepFieldTile(int width, int height) {
     });
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -8,7 +8,8 @@ namespace assetgen {
 // the texture (window sizes are all 16:9, 800 × 450 up to 1920 × 1080; PNG
 // rows run top to bottom and every scene loads with the rows flipped, so
 // texture v = 0 is the last PNG row).
-const std::vector<AssetSpec>& catalogue() {
+const std::vector<AssetSpec>& catalogue()
+{
     static const std::vector<AssetSpec> specs = {
         // Opening logo: sampled at (x/W, 2.5·y/W − 0.2), so it spans the window
         // width and 0.4 W in height: 2.5 : 1. The open band (0.7) shows v from
@@ -102,4 +103,4 @@ const std::vector<AssetSpec>& catalogue() {
     return specs;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -9,11 +9,11 @@
 namespace assetgen {
 
 struct AssetSpec {
-    const char* name; // file name under resources/, no extension
+    const char* name;  // file name under resources/, no extension
     int width;
     int height;
     PngForm form;
-    bool interlaced; // Adam7
+    bool interlaced;  // Adam7
     FloatImage (*render)(int width, int height);
 };
 
@@ -24,4 +24,4 @@ const std::vector<AssetSpec>& catalogue();
 constexpr const char* kContactSheetName = "contact-sheet.png";
 constexpr const char* kManifestName = "pictures.manifest";
 
-} // namespace assetgen
+}  // namespace assetgen

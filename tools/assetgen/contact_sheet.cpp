@@ -14,12 +14,13 @@ constexpr int kCaptionHeight = 26;
 constexpr int kColumns = 6;
 constexpr int kMargin = 16;
 
-} // namespace
+}  // namespace
 
-Thumbnail makeThumbnail(const std::string& caption, const StoredImage& image, int maxWidth, int maxHeight) {
+Thumbnail makeThumbnail(const std::string& caption, const StoredImage& image, int maxWidth, int maxHeight)
+{
     const std::vector<uint8_t> rgba = expandToRgba8(image);
-    const double scale = std::min(static_cast<double>(maxWidth) / image.width,
-                                  static_cast<double>(maxHeight) / image.height);
+    const double scale =
+        std::min(static_cast<double>(maxWidth) / image.width, static_cast<double>(maxHeight) / image.height);
     Thumbnail t;
     t.caption = caption;
     t.width = std::max(1, static_cast<int>(std::lround(image.width * scale)));
@@ -34,20 +35,23 @@ Thumbnail makeThumbnail(const std::string& caption, const StoredImage& image, in
                 for (int sx = x0; sx < x1; ++sx) {
                     const uint8_t* p = &rgba[(static_cast<size_t>(sy) * image.width + sx) * 4];
                     const double a = p[3] / 255.0;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * a; // premultiplied while averaging
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * a;  // premultiplied while averaging
                     sum[3] += a;
                 }
             }
             uint8_t* q = &t.rgba[(static_cast<size_t>(y) * t.width + x) * 4];
             const double n = static_cast<double>(x1 - x0) * (y1 - y0);
-            for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(sum[3] > 0 ? std::lround(sum[c] / sum[3]) : 0);
+            for (int c = 0; c < 3; ++c)
+                q[c] = static_cast<uint8_t>(sum[3] > 0 ? std::lround(sum[c] / sum[3]) : 0);
             q[3] = static_cast<uint8_t>(std::lround(255.0 * sum[3] / n));
         }
     }
     return t;
 }
 
-StoredImage composeContactSheet(const std::vector<Thumbnail>& thumbnails) {
+StoredImage composeContactSheet(const std::vector<Thumbnail>& thumbnails)
+{
     const int rows = (static_cast<int>(thumbnails.size()) + kColumns - 1) / kColumns;
     const int width = kMargin + kColumns * (kCellWidth + kMargin);
     const int height = kMargin + rows * (kCellHeight + kCaptionHeight + kMargin);
@@ -89,4 +93,4 @@ StoredImage composeContactSheet(const std::vector<Thumbnail>& thumbnails) {
     return storeImage(sheet, PngForm::Rgb8, false);
 }
 
-} // namespace assetgen
+}  // namespace assetgen

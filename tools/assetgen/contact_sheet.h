@@ -9,9 +9,9 @@
 namespace assetgen {
 
 struct Thumbnail {
-    std::string caption;       // name, size and form
-    int width = 0, height = 0; // thumbnail size
-    std::vector<uint8_t> rgba; // straight alpha
+    std::string caption;        // name, size and form
+    int width = 0, height = 0;  // thumbnail size
+    std::vector<uint8_t> rgba;  // straight alpha
 };
 
 // Box-filtered copy that fits inside maxWidth × maxHeight.
@@ -21,4 +21,4 @@ Thumbnail makeThumbnail(const std::string& caption, const StoredImage& image, in
 // checkerboard, each with its caption below.
 StoredImage composeContactSheet(const std::vector<Thumbnail>& thumbnails);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -41,4 +41,4 @@ Vec3 filmic(Vec3 linear, float exposure = 1.0f);
 // Darkening towards the corners; u, v in [0, 1].
 float vignette(float u, float v, float strength = 0.35f);
 
-} // namespace assetgen::look
+}  // namespace assetgen::look

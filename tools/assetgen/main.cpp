@@ -27,8 +27,8 @@ constexpr int IconSide = 256;
 
 struct Options {
     std::string outputDir;
-    std::vector<std::string> only; // empty: everything, plus sheet and manifest
-    std::string icon;              // only the program's icon, into this file
+    std::vector<std::string> only;  // empty: everything, plus sheet and manifest
+    std::string icon;               // only the program's icon, into this file
     int threads = 2;
 };
 
@@ -38,13 +38,13 @@ struct Result {
     std::string error;
 };
 
-const char* kUsage =
-    "usage: orbidane-assetgen OUTPUT_DIR [--only NAME[,NAME...]] [--threads N]\n"
-    "       orbidane-assetgen --icon FILE\n"
-    "Writes every picture of the demo into OUTPUT_DIR; with --only just the named ones,\n"
-    "without contact sheet and manifest. --icon writes the program's 256 x 256 icon.\n";
+const char* kUsage = "usage: orbidane-assetgen OUTPUT_DIR [--only NAME[,NAME...]] [--threads N]\n"
+                     "       orbidane-assetgen --icon FILE\n"
+                     "Writes every picture of the demo into OUTPUT_DIR; with --only just the named ones,\n"
+                     "without contact sheet and manifest. --icon writes the program's 256 x 256 icon.\n";
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+bool parseOptions(int argc, char** argv, Options& options, std::string& error)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--only" || arg == "--threads" || arg == "--icon") && i + 1 >= argc) {
@@ -54,7 +54,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (arg == "--only") {
             std::stringstream list(argv[++i]);
             for (std::string name; std::getline(list, name, ',');)
-                if (!name.empty()) options.only.push_back(name);
+                if (!name.empty())
+                    options.only.push_back(name);
         } else if (arg == "--icon") {
             options.icon = argv[++i];
         } else if (arg == "--threads") {
@@ -78,17 +79,20 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     return error.empty();
 }
 
-std::vector<const AssetSpec*> selectAssets(const std::vector<std::string>& only, std::string& error) {
+std::vector<const AssetSpec*> selectAssets(const std::vector<std::string>& only, std::string& error)
+{
     std::vector<const AssetSpec*> chosen;
     for (const AssetSpec& spec : catalogue())
-        if (only.empty() || std::find(only.begin(), only.end(), spec.name) != only.end()) chosen.push_back(&spec);
+        if (only.empty() || std::find(only.begin(), only.end(), spec.name) != only.end())
+            chosen.push_back(&spec);
     for (const std::string& name : only)
         if (std::none_of(chosen.begin(), chosen.end(), [&](const AssetSpec* s) { return name == s->name; }))
             error = "no picture is called '" + name + "'";
     return chosen;
 }
 
-Result produce(const AssetSpec& spec, const std::string& folder) {
+Result produce(const AssetSpec& spec, const std::string& folder)
+{
     const FloatImage image = spec.render(spec.width, spec.height);
     if (image.width != spec.width || image.height != spec.height)
         throw std::runtime_error("renderer returned the wrong size");
@@ -110,9 +114,11 @@ Result produce(const AssetSpec& spec, const std::string& folder) {
 // Pictures are independent and each depends only on its own coordinates, so
 // any number of workers yields the same files; the largest go first so the
 // workers finish together.
-std::vector<Result> produceAll(const std::vector<const AssetSpec*>& assets, const Options& options) {
+std::vector<Result> produceAll(const std::vector<const AssetSpec*>& assets, const Options& options)
+{
     std::vector<size_t> order(assets.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return static_cast<long>(assets[a]->width) * assets[a]->height >
                static_cast<long>(assets[b]->width) * assets[b]->height;
@@ -135,25 +141,31 @@ std::vector<Result> produceAll(const std::vector<const AssetSpec*>& assets, cons
         }
     };
     std::vector<std::thread> pool;
-    for (int i = 0; i < options.threads; ++i) pool.emplace_back(worker);
-    for (std::thread& t : pool) t.join();
+    for (int i = 0; i < options.threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
     return results;
 }
 
-void writeManifest(const std::vector<Result>& results, const std::string& path) {
+void writeManifest(const std::vector<Result>& results, const std::string& path)
+{
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary);
         out << "# name width height form interlace fnv1a64-of-rgba8-pixels\n";
-        for (const Result& r : results) out << r.manifestLine << '\n';
-        if (!out) throw std::runtime_error("cannot write " + temporary);
+        for (const Result& r : results)
+            out << r.manifestLine << '\n';
+        if (!out)
+            throw std::runtime_error("cannot write " + temporary);
     }
     std::filesystem::rename(temporary, path);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -180,10 +192,12 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const std::vector<Result> results = produceAll(assets, options);
         for (const Result& r : results)
-            if (!r.error.empty()) throw std::runtime_error(r.error);
+            if (!r.error.empty())
+                throw std::runtime_error(r.error);
         if (options.only.empty()) {
             std::vector<Thumbnail> thumbnails;
-            for (const Result& r : results) thumbnails.push_back(r.thumbnail);
+            for (const Result& r : results)
+                thumbnails.push_back(r.thumbnail);
             const std::filesystem::path folder(options.outputDir);
             writePng(composeContactSheet(thumbnails), (folder / kContactSheetName).string());
             writeManifest(results, (folder / kManifestName).string());

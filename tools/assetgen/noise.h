@@ -35,8 +35,8 @@ float ridged(Vec2 p, int octaves, uint32_t seed, Period period = {});
 struct CellDistances {
     float nearest;
     float second;
-    uint32_t cellHash; // identifies the nearest cell
+    uint32_t cellHash;  // identifies the nearest cell
 };
 CellDistances cellular(Vec2 p, uint32_t seed, Period period = {});
 
-} // namespace assetgen
+}  // namespace assetgen

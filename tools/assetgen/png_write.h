@@ -12,4 +12,4 @@ namespace assetgen {
 // with the path and libpng's message on failure.
 void writePng(const StoredImage& image, const std::string& path);
 
-} // namespace assetgen
+}  // namespace assetgen

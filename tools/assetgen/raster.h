@@ -12,18 +12,26 @@ namespace assetgen {
 struct FloatImage {
     int width = 0;
     int height = 0;
-    std::vector<float> data; // 4 floats per pixel
+    std::vector<float> data;  // 4 floats per pixel
 
     FloatImage() = default;
     FloatImage(int w, int h) : width(w), height(h), data(static_cast<size_t>(w) * h * 4, 0.0f) {}
 
     float* at(int x, int y) { return &data[(static_cast<size_t>(y) * width + x) * 4]; }
     const float* at(int x, int y) const { return &data[(static_cast<size_t>(y) * width + x) * 4]; }
-    Vec3 rgb(int x, int y) const { const float* p = at(x, y); return {p[0], p[1], p[2]}; }
+    Vec3 rgb(int x, int y) const
+    {
+        const float* p = at(x, y);
+        return {p[0], p[1], p[2]};
+    }
     float alpha(int x, int y) const { return at(x, y)[3]; }
-    void set(int x, int y, Vec3 c, float a = 1.0f) {
+    void set(int x, int y, Vec3 c, float a = 1.0f)
+    {
         float* p = at(x, y);
-        p[0] = c.x; p[1] = c.y; p[2] = c.z; p[3] = a;
+        p[0] = c.x;
+        p[1] = c.y;
+        p[2] = c.z;
+        p[3] = a;
     }
 };
 
@@ -36,7 +44,8 @@ struct Sample {
 // Calls shade(x, y) with pixel-space coordinates (x to the right, y downwards,
 // pixel centres at .5) on an n × n grid inside each pixel and stores the mean.
 template <class Shade>
-FloatImage renderImage(int width, int height, int samplesPerAxis, Shade shade) {
+FloatImage renderImage(int width, int height, int samplesPerAxis, Shade shade)
+{
     FloatImage image(width, height);
     const float step = 1.0f / samplesPerAxis;
     const float weight = step * step;
@@ -61,8 +70,7 @@ FloatImage renderImage(int width, int height, int samplesPerAxis, Shade shade) {
 
 // Near-Gaussian blur (three box passes); `wrap` treats the picture as a tile,
 // otherwise edges are extended.
-std::vector<float> blurChannel(const std::vector<float>& values, int width, int height, float sigma,
-                               bool wrap = false);
+std::vector<float> blurChannel(const std::vector<float>& values, int width, int height, float sigma, bool wrap = false);
 FloatImage gaussianBlur(const FloatImage& image, float sigma, bool wrap = false);
 
-} // namespace assetgen
+}  // namespace assetgen

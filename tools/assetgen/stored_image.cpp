@@ -10,38 +10,55 @@
 namespace assetgen {
 namespace {
 
-int channelsOf(PngForm form) {
+int channelsOf(PngForm form)
+{
     switch (form) {
-    case PngForm::Grey8: return 1;
-    case PngForm::Palette8: return 1;
-    case PngForm::Rgb8: return 3;
-    case PngForm::Rgb16: return 3;
-    case PngForm::Rgba8: return 4;
+    case PngForm::Grey8:
+        return 1;
+    case PngForm::Palette8:
+        return 1;
+    case PngForm::Rgb8:
+        return 3;
+    case PngForm::Rgb16:
+        return 3;
+    case PngForm::Rgba8:
+        return 4;
     }
     return 0;
 }
 
-uint8_t round8(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+uint8_t round8(float v)
+{
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 
-uint8_t dither8(float v, float threshold) {
+uint8_t dither8(float v, float threshold)
+{
     const float q = std::floor(clamp01(v) * 255.0f + threshold);
     return static_cast<uint8_t>(std::min(255.0f, q));
 }
 
-} // namespace
+}  // namespace
 
-const char* formName(PngForm form) {
+const char* formName(PngForm form)
+{
     switch (form) {
-    case PngForm::Grey8: return "grey8";
-    case PngForm::Rgb8: return "rgb8";
-    case PngForm::Rgba8: return "rgba8";
-    case PngForm::Rgb16: return "rgb16";
-    case PngForm::Palette8: return "palette8+trns";
+    case PngForm::Grey8:
+        return "grey8";
+    case PngForm::Rgb8:
+        return "rgb8";
+    case PngForm::Rgba8:
+        return "rgba8";
+    case PngForm::Rgb16:
+        return "rgb16";
+    case PngForm::Palette8:
+        return "palette8+trns";
     }
     return "?";
 }
 
-StoredImage storeImage(const FloatImage& image, PngForm form, bool interlaced) {
+StoredImage storeImage(const FloatImage& image, PngForm form, bool interlaced)
+{
     StoredImage out;
     out.width = image.width;
     out.height = image.height;
@@ -61,8 +78,10 @@ StoredImage storeImage(const FloatImage& image, PngForm form, bool interlaced) {
             case PngForm::Rgb8:
             case PngForm::Rgba8: {
                 const float t = hash01(x, y, 0x5eedu);
-                for (int c = 0; c < 3; ++c) out.rows.push_back(dither8(p[c], t));
-                if (form == PngForm::Rgba8) out.rows.push_back(dither8(p[3], t));
+                for (int c = 0; c < 3; ++c)
+                    out.rows.push_back(dither8(p[c], t));
+                if (form == PngForm::Rgba8)
+                    out.rows.push_back(dither8(p[3], t));
                 break;
             }
             case PngForm::Rgb16:
@@ -91,7 +110,8 @@ StoredImage storeImage(const FloatImage& image, PngForm form, bool interlaced) {
     return out;
 }
 
-std::vector<uint8_t> expandToRgba8(const StoredImage& image) {
+std::vector<uint8_t> expandToRgba8(const StoredImage& image)
+{
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     std::vector<uint8_t> rgba(pixels * 4);
     const uint8_t* s = image.rows.data();
@@ -109,21 +129,25 @@ std::vector<uint8_t> expandToRgba8(const StoredImage& image) {
             d[3] = 255;
             break;
         case PngForm::Rgba8:
-            for (int c = 0; c < 4; ++c) d[c] = s[i * 4 + c];
+            for (int c = 0; c < 4; ++c)
+                d[c] = s[i * 4 + c];
             break;
         case PngForm::Rgb16:
-            for (int c = 0; c < 3; ++c) d[c] = s[i * 6 + c * 2];
+            for (int c = 0; c < 3; ++c)
+                d[c] = s[i * 6 + c * 2];
             d[3] = 255;
             break;
         case PngForm::Palette8:
-            for (int c = 0; c < 4; ++c) d[c] = image.palette[s[i]][c];
+            for (int c = 0; c < 4; ++c)
+                d[c] = image.palette[s[i]][c];
             break;
         }
     }
     return rgba;
 }
 
-uint64_t pixelHash(const std::vector<uint8_t>& rgba) {
+uint64_t pixelHash(const std::vector<uint8_t>& rgba)
+{
     uint64_t h = 0xcbf29ce484222325ull;
     for (uint8_t b : rgba) {
         h ^= b;
@@ -132,10 +156,11 @@ uint64_t pixelHash(const std::vector<uint8_t>& rgba) {
     return h;
 }
 
-std::string hexHash(uint64_t hash) {
+std::string hexHash(uint64_t hash)
+{
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -12,11 +12,11 @@
 namespace assetgen {
 
 enum class PngForm {
-    Grey8,    // colour type 0, 8 bits
-    Rgb8,     // colour type 2, 8 bits
-    Rgba8,    // colour type 6, 8 bits
-    Rgb16,    // colour type 2, 16 bits
-    Palette8, // colour type 3, 8 bits, alpha in tRNS
+    Grey8,     // colour type 0, 8 bits
+    Rgb8,      // colour type 2, 8 bits
+    Rgba8,     // colour type 6, 8 bits
+    Rgb16,     // colour type 2, 16 bits
+    Palette8,  // colour type 3, 8 bits, alpha in tRNS
 };
 
 const char* formName(PngForm form);
@@ -26,8 +26,8 @@ struct StoredImage {
     int height = 0;
     PngForm form = PngForm::Rgb8;
     bool interlaced = false;
-    std::vector<uint8_t> rows; // packed rows, top to bottom, 16-bit samples big-endian
-    std::vector<std::array<uint8_t, 4>> palette; // Palette8 only: RGBA per entry
+    std::vector<uint8_t> rows;                    // packed rows, top to bottom, 16-bit samples big-endian
+    std::vector<std::array<uint8_t, 4>> palette;  // Palette8 only: RGBA per entry
 };
 
 // Quantises a display-referred picture into `form`. 8-bit colour forms are
@@ -44,4 +44,4 @@ std::vector<uint8_t> expandToRgba8(const StoredImage& image);
 uint64_t pixelHash(const std::vector<uint8_t>& rgba);
 std::string hexHash(uint64_t hash);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -21,25 +21,30 @@ namespace {
 
 // Pictures render on worker threads; font matching, the face cache and
 // cairo's glyph caches are shared, so all text work is serialised.
-std::mutex& textMutex() {
+std::mutex& textMutex()
+{
     static std::mutex m;
     return m;
 }
 
-bool patternHas(FcPattern* pattern, const char* object, const char* wanted) {
+bool patternHas(FcPattern* pattern, const char* object, const char* wanted)
+{
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
-        if (std::strcmp(reinterpret_cast<const char*>(value), wanted) == 0) return true;
+        if (std::strcmp(reinterpret_cast<const char*>(value), wanted) == 0)
+            return true;
     return false;
 }
 
 // Finds the exact family and style or fails: fontconfig would otherwise
 // substitute another font silently and the pictures would change.
-cairo_font_face_t* fontFace(const Font& font) {
+cairo_font_face_t* fontFace(const Font& font)
+{
     static std::map<std::string, cairo_font_face_t*> cache;
     const std::string key = std::string(font.family) + ":" + font.style;
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
 
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family));
@@ -50,7 +55,8 @@ cairo_font_face_t* fontFace(const Font& font) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match || !patternHas(match, FC_FAMILY, font.family) || !patternHas(match, FC_STYLE, font.style)) {
-        if (match) FcPatternDestroy(match);
+        if (match)
+            FcPatternDestroy(match);
         throw std::runtime_error(std::string("font '") + font.family + " " + font.style +
                                  "' is not installed (Debian package " + font.package + ")");
     }
@@ -64,7 +70,8 @@ cairo_font_face_t* fontFace(const Font& font) {
     return face;
 }
 
-void selectFont(cairo_t* cr, const TextRun& run) {
+void selectFont(cairo_t* cr, const TextRun& run)
+{
     cairo_set_font_face(cr, fontFace(run.font));
     cairo_set_font_size(cr, run.size);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -76,7 +83,8 @@ void selectFont(cairo_t* cr, const TextRun& run) {
 }
 
 // Glyphs of the run laid out from x = 0 on the baseline, tracking applied.
-std::vector<cairo_glyph_t> layout(cairo_t* cr, const TextRun& run, double& width) {
+std::vector<cairo_glyph_t> layout(cairo_t* cr, const TextRun& run, double& width)
+{
     cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
@@ -99,9 +107,10 @@ std::vector<cairo_glyph_t> layout(cairo_t* cr, const TextRun& run, double& width
     return out;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<float> renderTextMask(int width, int height, const std::vector<TextRun>& runs) {
+std::vector<float> renderTextMask(int width, int height, const std::vector<TextRun>& runs)
+{
     std::lock_guard<std::mutex> lock(textMutex());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(surface);
@@ -136,13 +145,15 @@ std::vector<float> renderTextMask(int width, int height, const std::vector<TextR
     const int stride = cairo_image_surface_get_stride(surface);
     std::vector<float> mask(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) mask[static_cast<size_t>(y) * width + x] = data[y * stride + x] / 255.0f;
+        for (int x = 0; x < width; ++x)
+            mask[static_cast<size_t>(y) * width + x] = data[y * stride + x] / 255.0f;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return mask;
 }
 
-double textWidth(const TextRun& run) {
+double textWidth(const TextRun& run)
+{
     std::lock_guard<std::mutex> lock(textMutex());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
@@ -160,4 +171,4 @@ double textWidth(const TextRun& run) {
     return width;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -8,9 +8,9 @@
 namespace assetgen {
 
 struct Font {
-    const char* family;  // fontconfig family name
-    const char* style;   // fontconfig style name
-    const char* package; // Debian package that ships it, for the error message
+    const char* family;   // fontconfig family name
+    const char* style;    // fontconfig style name
+    const char* package;  // Debian package that ships it, for the error message
 };
 
 // The three families of the demo's type: a round geometric face for the
@@ -26,13 +26,13 @@ enum class Align { Left, Centre, Right };
 
 struct TextRun {
     Font font;
-    double size = 32;      // em size in pixels
-    double tracking = 0;   // extra advance after every glyph, in pixels
-    double x = 0;          // anchor, pixels from the left
-    double baseline = 0;   // pixels from the top
+    double size = 32;     // em size in pixels
+    double tracking = 0;  // extra advance after every glyph, in pixels
+    double x = 0;         // anchor, pixels from the left
+    double baseline = 0;  // pixels from the top
     Align align = Align::Left;
-    std::string text;      // UTF-8
-    double stroke = 0;     // 0 fills the glyphs, otherwise outline width in pixels
+    std::string text;   // UTF-8
+    double stroke = 0;  // 0 fills the glyphs, otherwise outline width in pixels
 };
 
 // Coverage in [0, 1] of all runs drawn together into a width × height canvas,
@@ -44,4 +44,4 @@ std::vector<float> renderTextMask(int width, int height, const std::vector<TextR
 // glyph but the last).
 double textWidth(const TextRun& run);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -58,8 +58,9 @@ std::string encode(std::FILE* file, const Layout& layout, png_bytepp rows, const
     if (layout.subFilterOnly)
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
-                 layout.bitDepth, colourType(layout.colour), layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 layout.bitDepth, colourType(layout.colour),
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (layout.colour == Colour::Palette) {
         const int entries = static_cast<int>(layout.palette.size());
         png_set_PLTE(png, info, palette, entries);

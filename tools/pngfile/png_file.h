@@ -17,8 +17,8 @@ struct Layout {
     int bitDepth = 8;  // 8, or 16 for Grey, Rgb and Rgba
     bool interlaced = false;
     std::vector<std::array<uint8_t, 4>> palette;  // Palette: RGB and alpha (tRNS) per entry
-    int level = -1;          // zlib level 0..9; -1 for libpng's default
-    bool subFilterOnly = false;  // the Sub filter on every row instead of libpng's per-row choice
+    int level = -1;                               // zlib level 0..9; -1 for libpng's default
+    bool subFilterOnly = false;                   // the Sub filter on every row instead of libpng's per-row choice
 };
 
 // Writes `rows` (top row first, each the layout's width in its form) under a temporary name beside

@@ -10,7 +10,8 @@ namespace soundgen::dm {
 constexpr double kPi = 3.14159265358979323846;
 
 // sin(2 pi x), x in turns.
-inline double sinTurns(double x) {
+inline double sinTurns(double x)
+{
     x -= std::floor(x + 0.5);  // [-0.5, 0.5)
     if (x > 0.25) {
         x = 0.5 - x;
@@ -19,16 +20,26 @@ inline double sinTurns(double x) {
     }
     const double t = 2.0 * kPi * x;  // [-pi/2, pi/2]: Taylor to t^15 errs below 1e-11
     const double t2 = t * t;
-    return t * (1.0 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880 +
-           t2 * (-1.0 / 39916800 + t2 * (1.0 / 6227020800.0 + t2 * (-1.0 / 1307674368000.0))))))));
+    return t *
+           (1.0 + t2 * (-1.0 / 6 +
+                        t2 * (1.0 / 120 +
+                              t2 * (-1.0 / 5040 + t2 * (1.0 / 362880 + t2 * (-1.0 / 39916800 +
+                                                                             t2 * (1.0 / 6227020800.0 +
+                                                                                   t2 * (-1.0 / 1307674368000.0))))))));
 }
 
-inline double cosTurns(double x) { return sinTurns(x + 0.25); }
+inline double cosTurns(double x)
+{
+    return sinTurns(x + 0.25);
+}
 
 // 2^x.
-inline double exp2(double x) {
-    if (x < -1000.0) return 0.0;
-    if (x > 1000.0) x = 1000.0;
+inline double exp2(double x)
+{
+    if (x < -1000.0)
+        return 0.0;
+    if (x > 1000.0)
+        x = 1000.0;
     const double whole = std::floor(x);
     const double y = (x - whole) * 0.69314718055994531;  // [0, ln 2): Taylor to y^13
     double sum = 1.0;
@@ -41,22 +52,35 @@ inline double exp2(double x) {
 }
 
 // e^x.
-inline double exp(double x) { return exp2(x * 1.4426950408889634); }
+inline double exp(double x)
+{
+    return exp2(x * 1.4426950408889634);
+}
 
-inline double dbToGain(double db) { return exp2(db * 0.16609640474436813); }
+inline double dbToGain(double db)
+{
+    return exp2(db * 0.16609640474436813);
+}
 
 // Equal temperament, A4 = MIDI 69 = 440 Hz.
-inline double midiToHz(double note) { return 440.0 * exp2((note - 69.0) / 12.0); }
+inline double midiToHz(double note)
+{
+    return 440.0 * exp2((note - 69.0) / 12.0);
+}
 
 // Per-sample multiplier that shrinks a value by e after `seconds`.
-inline double decayCoefficient(double seconds, double sampleRate) {
+inline double decayCoefficient(double seconds, double sampleRate)
+{
     return seconds <= 0.0 ? 0.0 : exp(-1.0 / (seconds * sampleRate));
 }
 
 // Smooth saturator shaped like tanh: odd, slope 1 at 0, reaches exactly +-1 with zero slope at +-3.
-inline float softClip(float x) {
-    if (x >= 3.0f) return 1.0f;
-    if (x <= -3.0f) return -1.0f;
+inline float softClip(float x)
+{
+    if (x >= 3.0f)
+        return 1.0f;
+    if (x <= -3.0f)
+        return -1.0f;
     const float x2 = x * x;
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
@@ -65,7 +89,8 @@ inline float softClip(float x) {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t nextU32() {
+    uint32_t nextU32()
+    {
         state_ ^= state_ >> 12;
         state_ ^= state_ << 25;
         state_ ^= state_ >> 27;

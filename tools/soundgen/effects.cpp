@@ -10,13 +10,17 @@ namespace soundgen {
 namespace {
 
 // Coefficient of a one-pole low-pass with the given corner.
-float onePole(double hz) { return static_cast<float>(1.0 - dm::exp(-2.0 * dm::kPi * hz / kSampleRate)); }
+float onePole(double hz)
+{
+    return static_cast<float>(1.0 - dm::exp(-2.0 * dm::kPi * hz / kSampleRate));
+}
 
 }  // namespace
 
 // ---- Reverb ------------------------------------------------------------------
 
-float Reverb::AllPass::process(float x) {
+float Reverb::AllPass::process(float x)
+{
     constexpr float g = 0.6f;
     const float delayed = buffer[pos];
     const float v = x + g * delayed;
@@ -26,18 +30,22 @@ float Reverb::AllPass::process(float x) {
 }
 
 Reverb::Reverb(double decaySeconds, double dampingHz)
-    : predelayL_(882, 0.0f), predelayR_(882, 0.0f), dampCoef_(onePole(dampingHz)) {
+    : predelayL_(882, 0.0f), predelayR_(882, 0.0f), dampCoef_(onePole(dampingHz))
+{
     static constexpr std::array<int, kLines> kLengths = {1913, 2203, 2477, 2719, 3011, 3299, 3583, 3907};
     static constexpr std::array<int, 4> kDiffusers = {142, 379, 151, 397};
     for (int i = 0; i < kLines; ++i) {
         lines_[i].buffer.assign(kLengths[i], 0.0f);
         // -60 dB after decaySeconds: gain per pass = 10^(-3 * length / (rate * decay)).
-        lines_[i].feedback = static_cast<float>(dm::exp2(-3.0 * 3.3219280948873623 * kLengths[i] / (kSampleRate * decaySeconds)));
+        lines_[i].feedback =
+            static_cast<float>(dm::exp2(-3.0 * 3.3219280948873623 * kLengths[i] / (kSampleRate * decaySeconds)));
     }
-    for (size_t i = 0; i < diffusers_.size(); ++i) diffusers_[i].buffer.assign(kDiffusers[i], 0.0f);
+    for (size_t i = 0; i < diffusers_.size(); ++i)
+        diffusers_[i].buffer.assign(kDiffusers[i], 0.0f);
 }
 
-void Reverb::process(const float* inL, const float* inR, float* outL, float* outR, int n) {
+void Reverb::process(const float* inL, const float* inR, float* outL, float* outR, int n)
+{
     const int predelay = static_cast<int>(predelayL_.size());
     for (int i = 0; i < n; ++i) {
         const float xl = diffusers_[1].process(diffusers_[0].process(predelayL_[predelayPos_]));
@@ -47,7 +55,8 @@ void Reverb::process(const float* inL, const float* inR, float* outL, float* out
         predelayPos_ = predelayPos_ + 1 == predelay ? 0 : predelayPos_ + 1;
 
         std::array<float, kLines> o;
-        for (int k = 0; k < kLines; ++k) o[k] = lines_[k].buffer[lines_[k].pos];
+        for (int k = 0; k < kLines; ++k)
+            o[k] = lines_[k].buffer[lines_[k].pos];
         outL[i] = 0.3f * (o[0] - o[2] + o[4] - o[6]);
         outR[i] = 0.3f * (o[1] - o[3] + o[5] - o[7]);
         // Fast Walsh-Hadamard transform, scaled to stay energy preserving.
@@ -73,9 +82,12 @@ void Reverb::process(const float* inL, const float* inR, float* outL, float* out
 // ---- PingPongDelay -------------------------------------------------------------
 
 PingPongDelay::PingPongDelay(int delayFrames, float feedback)
-    : left_(delayFrames, 0.0f), right_(delayFrames, 0.0f), feedback_(feedback) {}
+    : left_(delayFrames, 0.0f), right_(delayFrames, 0.0f), feedback_(feedback)
+{
+}
 
-void PingPongDelay::process(const float* in, float* outL, float* outR, int n) {
+void PingPongDelay::process(const float* in, float* outL, float* outR, int n)
+{
     static const float kLow = onePole(4500.0), kHigh = onePole(250.0);
     const int size = static_cast<int>(left_.size());
     for (int i = 0; i < n; ++i) {
@@ -95,16 +107,19 @@ void PingPongDelay::process(const float* in, float* outL, float* outR, int n) {
 // ---- Ducker ----------------------------------------------------------------------
 
 Ducker::Ducker(float depth, double attackSeconds, double releaseSeconds)
-    : depth_(depth),
-      attackStep_(static_cast<float>(1.0 / (attackSeconds * kSampleRate))),
-      releaseCoef_(static_cast<float>(dm::decayCoefficient(releaseSeconds, kSampleRate))) {}
+    : depth_(depth), attackStep_(static_cast<float>(1.0 / (attackSeconds * kSampleRate))),
+      releaseCoef_(static_cast<float>(dm::decayCoefficient(releaseSeconds, kSampleRate)))
+{
+}
 
-void Ducker::trigger(float strength) {
+void Ducker::trigger(float strength)
+{
     target_ = std::min(1.0f, strength);
     rising_ = level_ < target_;
 }
 
-float Ducker::next() {
+float Ducker::next()
+{
     if (rising_) {
         level_ += attackStep_;
         if (level_ >= target_) {
@@ -119,7 +134,8 @@ float Ducker::next() {
 
 // ---- DcBlocker ---------------------------------------------------------------------
 
-float DcBlocker::process(float x) {
+float DcBlocker::process(float x)
+{
     constexpr double kPole = 1.0 - 2.0 * dm::kPi * 5.0 / kSampleRate;  // corner at 5 Hz
     const double y = x - x1_ + kPole * y1_;
     x1_ = x;
@@ -130,16 +146,14 @@ float DcBlocker::process(float x) {
 // ---- Limiter ------------------------------------------------------------------------
 
 Limiter::Limiter(float ceiling, int lookahead, double releaseSeconds)
-    : ceiling_(ceiling),
-      lookahead_(lookahead),
-      releaseCoef_(static_cast<float>(dm::decayCoefficient(releaseSeconds, kSampleRate))),
-      delayL_(lookahead, 0.0f),
-      delayR_(lookahead, 0.0f),
-      held_(lookahead, 1.0f),
-      queue_(lookahead),
-      heldSum_(lookahead) {}
+    : ceiling_(ceiling), lookahead_(lookahead),
+      releaseCoef_(static_cast<float>(dm::decayCoefficient(releaseSeconds, kSampleRate))), delayL_(lookahead, 0.0f),
+      delayR_(lookahead, 0.0f), held_(lookahead, 1.0f), queue_(lookahead), heldSum_(lookahead)
+{
+}
 
-void Limiter::process(float* l, float* r, int n) {
+void Limiter::process(float* l, float* r, int n)
+{
     const int window = lookahead_;
     const auto wrap = [window](int i) { return i >= window ? i - window : i; };
     for (int i = 0; i < n; ++i, ++frame_) {
@@ -151,7 +165,8 @@ void Limiter::process(float* l, float* r, int n) {
             head_ = wrap(head_ + 1);
             --count_;
         }
-        while (count_ > 0 && queue_[wrap(head_ + count_ - 1)].need >= need) --count_;
+        while (count_ > 0 && queue_[wrap(head_ + count_ - 1)].need >= need)
+            --count_;
         queue_[wrap(head_ + count_)] = {frame_, need};
         ++count_;
         const float windowMin = queue_[head_].need;

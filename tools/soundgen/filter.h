@@ -15,7 +15,8 @@ public:
 
     explicit Svf(FilterMode mode) : mode_(mode) { setup(1000.0, 0.7071); }
 
-    void setup(double hz, double q) {
+    void setup(double hz, double q)
+    {
         hz = hz < 10.0 ? 10.0 : (hz > kMaxCutoff ? kMaxCutoff : hz);
         q = q < 0.5 ? 0.5 : (q > kMaxQ ? kMaxQ : q);
         const double half = hz / (2.0 * kSampleRate);  // tan(pi f / fs) = sin / cos of half a turn-fraction
@@ -26,16 +27,20 @@ public:
         a3_ = static_cast<float>(g) * a2_;
     }
 
-    float process(float x) {
+    float process(float x)
+    {
         const float v3 = x - ic2_;
         const float v1 = a1_ * ic1_ + a2_ * v3;
         const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
         ic1_ = 2.0f * v1 - ic1_;
         ic2_ = 2.0f * v2 - ic2_;
         switch (mode_) {
-            case FilterMode::LowPass: return v2;
-            case FilterMode::BandPass: return v1;
-            case FilterMode::HighPass: return x - k_ * v1 - v2;
+        case FilterMode::LowPass:
+            return v2;
+        case FilterMode::BandPass:
+            return v1;
+        case FilterMode::HighPass:
+            return x - k_ * v1 - v2;
         }
         return v2;
     }
@@ -47,6 +52,9 @@ private:
 };
 
 // Brightness 0..1 mapped exponentially onto 60 Hz .. 15.4 kHz, the range the patches sweep.
-inline double brightnessToHz(double brightness) { return 60.0 * dm::exp2(brightness * 8.0); }
+inline double brightnessToHz(double brightness)
+{
+    return 60.0 * dm::exp2(brightness * 8.0);
+}
 
 }  // namespace soundgen

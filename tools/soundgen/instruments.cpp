@@ -14,26 +14,35 @@ namespace {
 
 constexpr int kControlInterval = 16;  // frames between filter and pitch updates
 
-float coef(double seconds) { return static_cast<float>(dm::decayCoefficient(seconds, kSampleRate)); }
+float coef(double seconds)
+{
+    return static_cast<float>(dm::decayCoefficient(seconds, kSampleRate));
+}
 
-int64_t frames(double seconds) { return static_cast<int64_t>(seconds * kSampleRate); }
+int64_t frames(double seconds)
+{
+    return static_cast<int64_t>(seconds * kSampleRate);
+}
 
 struct PanGains {
     float left, right;
 };
 
 // Equal-power pan, -1 left .. 1 right.
-PanGains panGains(float pan) {
+PanGains panGains(float pan)
+{
     const double turns = 0.125 * (static_cast<double>(pan) + 1.0);
     return {static_cast<float>(dm::cosTurns(turns)), static_cast<float>(dm::sinTurns(turns))};
 }
 
 // Position of the current frame within the note's gate, 0..1, for brightness ramps.
-float gateFraction(int64_t age, const Note& note) {
+float gateFraction(int64_t age, const Note& note)
+{
     return age >= note.length ? 1.0f : static_cast<float>(static_cast<double>(age) / note.length);
 }
 
-float brightnessAt(int64_t age, const Note& note) {
+float brightnessAt(int64_t age, const Note& note)
+{
     return note.bright0 + (note.bright1 - note.bright0) * gateFraction(age, note);
 }
 
@@ -41,9 +50,11 @@ float brightnessAt(int64_t age, const Note& note) {
 class Lifetime {
 public:
     explicit Lifetime(double seconds) : total_(frames(seconds)), fadeFrom_(total_ * 3 / 4) {}
-    float next() {
+    float next()
+    {
         const int64_t age = age_++;
-        if (age < fadeFrom_) return 1.0f;
+        if (age < fadeFrom_)
+            return 1.0f;
         return age >= total_ ? 0.0f : static_cast<float>(total_ - age) / static_cast<float>(total_ - fadeFrom_);
     }
     bool over() const { return age_ >= total_; }
@@ -56,7 +67,8 @@ private:
 class Onset {
 public:
     explicit Onset(double seconds) : step_(static_cast<float>(1.0 / (seconds * kSampleRate))) {}
-    float next() {
+    float next()
+    {
         value_ = std::min(1.0f, value_ + step_);
         return value_;
     }
@@ -68,16 +80,19 @@ private:
 // Six square waves at inharmonic ratios, the metallic core of hats and cymbals.
 class Metal {
 public:
-    explicit Metal(double scale) {
+    explicit Metal(double scale)
+    {
         static constexpr std::array<double, 6> kHz = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
         for (size_t i = 0; i < kHz.size(); ++i) {
             squares_[i] = Oscillator(Wave::Square);
             squares_[i].setFrequency(kHz[i] * scale);
         }
     }
-    float next() {
+    float next()
+    {
         float sum = 0.0f;
-        for (auto& s : squares_) sum += s.next();
+        for (auto& s : squares_)
+            sum += s.next();
         return sum * (1.0f / 6.0f);
     }
 
@@ -95,9 +110,12 @@ public:
     };
     KickVoice(const Patch& p, const Note& n, uint64_t seed)
         : p_(p), life_(p.seconds), rng_(seed), velocity_(n.velocity), pitchCoef_(coef(p.pitchTime)),
-          ampCoef_(coef(p.decay)), clickCoef_(coef(0.002)), click_(static_cast<float>(p.click)) {}
+          ampCoef_(coef(p.decay)), clickCoef_(coef(0.002)), click_(static_cast<float>(p.click))
+    {
+    }
 
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !life_.over(); ++i) {
             phase_ += phaseIncrement(p_.endHz + (p_.startHz - p_.endHz) * pitchEnv_);
             pitchEnv_ *= pitchCoef_;
@@ -105,7 +123,8 @@ public:
             amp_ *= ampCoef_;
             const float click = rng_.bipolar() * click_;
             click_ *= clickCoef_;
-            const float s = dm::softClip(static_cast<float>(p_.drive) * (body + click) * onset_.next()) * velocity_ * life_.next();
+            const float s =
+                dm::softClip(static_cast<float>(p_.drive) * (body + click) * onset_.next()) * velocity_ * life_.next();
             l[i] += s;
             r[i] += s;
         }
@@ -127,11 +146,13 @@ class SnareVoice {
 public:
     struct Patch {};
     SnareVoice(const Patch&, const Note& n, uint64_t seed)
-        : life_(0.5), rng_(seed), velocity_(n.velocity), hp_(FilterMode::HighPass), lp_(FilterMode::LowPass) {
+        : life_(0.5), rng_(seed), velocity_(n.velocity), hp_(FilterMode::HighPass), lp_(FilterMode::LowPass)
+    {
         hp_.setup(900.0, 0.7);
         lp_.setup(brightnessToHz(0.7 + 0.3 * n.bright0), 0.7);
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !life_.over(); ++i) {
             tone_.setFrequency(185.0 * (1.0 + 0.4 * drop_));
             drop_ *= dropCoef_;
@@ -163,18 +184,22 @@ class ClapVoice {
 public:
     struct Patch {};
     ClapVoice(const Patch&, const Note& n, uint64_t seed)
-        : life_(0.6), rng_(seed), velocity_(n.velocity), bp_(FilterMode::BandPass) {
+        : life_(0.6), rng_(seed), velocity_(n.velocity), bp_(FilterMode::BandPass)
+    {
         bp_.setup(1150.0, 1.3);
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         const int64_t burst = frames(0.011);
         for (int i = 0; i < n && !life_.over(); ++i) {
             const int64_t age = age_++;
             if (age < 3 * burst) {
-                if (age % burst == 0) env_ = 1.0f;
+                if (age % burst == 0)
+                    env_ = 1.0f;
                 env_ *= burstCoef_;
             } else {
-                if (age == 3 * burst) env_ = 0.9f;
+                if (age == 3 * burst)
+                    env_ = 0.9f;
                 env_ *= tailCoef_;
             }
             const float s = 2.2f * bp_.process(rng_.bipolar()) * env_ * onset_.next() * velocity_ * life_.next();
@@ -202,12 +227,15 @@ public:
     };
     HatVoice(const Patch& p, const Note& n, uint64_t seed)
         : life_(p.seconds), rng_(seed), velocity_(n.velocity), decayCoef_(coef(p.decay)), metal_(1.0),
-          hp_(FilterMode::HighPass), pan_(panGains(n.pan)) {
+          hp_(FilterMode::HighPass), pan_(panGains(n.pan))
+    {
         hp_.setup(brightnessToHz(0.85 + 0.1 * n.bright0), 0.9);
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !life_.over(); ++i) {
-            const float s = hp_.process(metal_.next() + 0.5f * rng_.bipolar()) * env_ * onset_.next() * velocity_ * life_.next();
+            const float s =
+                hp_.process(metal_.next() + 0.5f * rng_.bipolar()) * env_ * onset_.next() * velocity_ * life_.next();
             env_ *= decayCoef_;
             l[i] += s * pan_.left;
             r[i] += s * pan_.right;
@@ -232,11 +260,15 @@ public:
     struct Patch {};
     CrashVoice(const Patch&, const Note& n, uint64_t seed)
         : life_(4.5), noiseL_(seed), noiseR_(seed + 7919), velocity_(n.velocity), metal_(1.47),
-          hpL_(FilterMode::HighPass), hpR_(FilterMode::HighPass), lpL_(FilterMode::LowPass), lpR_(FilterMode::LowPass) {
-        for (Svf* f : {&hpL_, &hpR_}) f->setup(3800.0, 0.7);
-        for (Svf* f : {&lpL_, &lpR_}) f->setup(brightnessToHz(0.8 + 0.2 * n.bright0), 0.7);
+          hpL_(FilterMode::HighPass), hpR_(FilterMode::HighPass), lpL_(FilterMode::LowPass), lpR_(FilterMode::LowPass)
+    {
+        for (Svf* f : {&hpL_, &hpR_})
+            f->setup(3800.0, 0.7);
+        for (Svf* f : {&lpL_, &lpR_})
+            f->setup(brightnessToHz(0.8 + 0.2 * n.bright0), 0.7);
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !life_.over(); ++i) {
             const float metal = 0.5f * metal_.next();
             const float g = env_ * onset_.next() * velocity_ * life_.next();
@@ -262,8 +294,11 @@ class RiserVoice {
 public:
     struct Patch {};
     RiserVoice(const Patch&, const Note& n, uint64_t seed)
-        : note_(n), noiseL_(seed), noiseR_(seed + 104729), bpL_(FilterMode::BandPass), bpR_(FilterMode::BandPass) {}
-    void render(float* l, float* r, int n) {
+        : note_(n), noiseL_(seed), noiseR_(seed + 104729), bpL_(FilterMode::BandPass), bpR_(FilterMode::BandPass)
+    {
+    }
+    void render(float* l, float* r, int n)
+    {
         const int64_t fade = frames(0.02);
         for (int i = 0; i < n && age_ < note_.length; ++i, ++age_) {
             if (age_ % kControlInterval == 0) {
@@ -295,7 +330,8 @@ class PadVoice {
 public:
     struct Patch {};
     PadVoice(const Patch&, const Note& n, uint64_t seed)
-        : note_(n), amp_({1.4f, 1.5f, 0.8f, 2.8f}), lpL_(FilterMode::LowPass), lpR_(FilterMode::LowPass) {
+        : note_(n), amp_({1.4f, 1.5f, 0.8f, 2.8f}), lpL_(FilterMode::LowPass), lpR_(FilterMode::LowPass)
+    {
         static constexpr std::array<double, kSaws> kCents = {-16.0, -7.0, 0.0, 7.0, 16.0};
         static constexpr std::array<float, kSaws> kPan = {-0.8f, 0.4f, 0.0f, -0.4f, 0.8f};
         dm::Rng rng(seed);
@@ -311,9 +347,11 @@ public:
         lfo_ = rng.unit();
         amp_.gateOn();
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !amp_.done(); ++i, ++age_) {
-            if (age_ == note_.length) amp_.gateOff();
+            if (age_ == note_.length)
+                amp_.gateOff();
             if (age_ % kControlInterval == 0) {
                 lfo_ += kControlInterval * 0.09 / kSampleRate;
                 const double hz = brightnessToHz(brightnessAt(age_, note_) + 0.04 * dm::sinTurns(lfo_));
@@ -349,17 +387,21 @@ class PluckVoice {
 public:
     struct Patch {};
     PluckVoice(const Patch&, const Note& n, uint64_t)
-        : note_(n), amp_({0.002f, 0.35f, 0.12f, 0.15f}), lp_(FilterMode::LowPass), pan_(panGains(n.pan)) {
+        : note_(n), amp_({0.002f, 0.35f, 0.12f, 0.15f}), lp_(FilterMode::LowPass), pan_(panGains(n.pan))
+    {
         const double hz = dm::midiToHz(n.pitch);
         saw_.setFrequency(hz);
         square_.setFrequency(hz * 1.003);
         amp_.gateOn();
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         for (int i = 0; i < n && !amp_.done(); ++i, ++age_) {
-            if (age_ == note_.length) amp_.gateOff();
+            if (age_ == note_.length)
+                amp_.gateOff();
             if (age_ % kControlInterval == 0) {
-                // The snap opens the filter by up to three octaves, but never into the top octave, where it would only hiss.
+                // The snap opens the filter by up to three octaves, but never into the top octave, where it would only
+                // hiss.
                 lp_.setup(std::min(kMaxCutoff, brightnessToHz(brightnessAt(age_, note_)) * dm::exp2(3.0 * env_)), 2.2);
             }
             env_ *= envCoef_;
@@ -388,16 +430,21 @@ public:
     // High notes get a smaller index so that their sidebands stay below Nyquist.
     BellVoice(const Patch&, const Note& n, uint64_t)
         : note_(n), amp_({0.002f, 3.0f, 0.0f, 1.2f}), pan_(panGains(n.pan)),
-          carrierStep_(phaseIncrement(dm::midiToHz(n.pitch))), modulatorStep_(phaseIncrement(3.5 * dm::midiToHz(n.pitch))),
-          index_(static_cast<float>((1.0 + 2.5 * n.bright0) * std::min(1.0, 1000.0 / dm::midiToHz(n.pitch)))) {
+          carrierStep_(phaseIncrement(dm::midiToHz(n.pitch))),
+          modulatorStep_(phaseIncrement(3.5 * dm::midiToHz(n.pitch))),
+          index_(static_cast<float>((1.0 + 2.5 * n.bright0) * std::min(1.0, 1000.0 / dm::midiToHz(n.pitch))))
+    {
         amp_.gateOn();
     }
-    void render(float* l, float* r, int n) {
+    void render(float* l, float* r, int n)
+    {
         constexpr double kPhasePerRadian = 4294967296.0 / (2.0 * dm::kPi);
         for (int i = 0; i < n && !amp_.done(); ++i, ++age_) {
-            if (age_ == note_.length) amp_.gateOff();
+            if (age_ == note_.length)
+                amp_.gateOff();
             const double offset = static_cast<double>(sineOfPhase(modulator_) * index_) * kPhasePerRadian;
-            const float s = sineOfPhase(carrier_ + static_cast<uint32_t>(static_cast<int64_t>(offset))) * amp_.next() * note_.velocity;
+            const float s = sineOfPhase(carrier_ + static_cast<uint32_t>(static_cast<int64_t>(offset))) * amp_.next() *
+                            note_.velocity;
             carrier_ += carrierStep_;
             modulator_ += modulatorStep_;
             index_ *= indexCoef_;
@@ -421,9 +468,12 @@ class Poly final : public Instrument {
 public:
     Poly(const typename Voice::Patch& patch, uint64_t seed) : patch_(patch), seed_(seed) {}
     void noteOn(const Note& note) override { voices_.emplace_back(patch_, note, seed_++); }
-    void render(float* l, float* r, int n) override {
-        for (auto& v : voices_) v.render(l, r, n);
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.finished(); }), voices_.end());
+    void render(float* l, float* r, int n) override
+    {
+        for (auto& v : voices_)
+            v.render(l, r, n);
+        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.finished(); }),
+                      voices_.end());
     }
     bool active() const override { return !voices_.empty(); }
 
@@ -438,7 +488,8 @@ private:
 // Saw plus a sub-octave sine through an enveloped low-pass and a little saturation.
 class Bass final : public Instrument {
 public:
-    void noteOn(const Note& n) override {
+    void noteOn(const Note& n) override
+    {
         note_ = n;
         age_ = 0;
         const double hz = dm::midiToHz(n.pitch);
@@ -447,10 +498,13 @@ public:
         env_ = 1.0f;
         amp_.gateOn();
     }
-    void render(float* l, float* r, int n) override {
+    void render(float* l, float* r, int n) override
+    {
         for (int i = 0; i < n && !amp_.done(); ++i, ++age_) {
-            if (age_ == note_.length) amp_.gateOff();
-            if (age_ % kControlInterval == 0) lp_.setup(brightnessToHz(brightnessAt(age_, note_)) * dm::exp2(2.5 * env_), 1.3);
+            if (age_ == note_.length)
+                amp_.gateOff();
+            if (age_ % kControlInterval == 0)
+                lp_.setup(brightnessToHz(brightnessAt(age_, note_)) * dm::exp2(2.5 * env_), 1.3);
             env_ *= envCoef_;
             velocity_ += (note_.velocity - velocity_) * kVelocityGlide;
             const float x = 0.55f * saw_.next() + 0.8f * sub_.next();
@@ -475,17 +529,22 @@ private:
 // legato notes, with a vibrato that fades in on long notes.
 class Lead final : public Instrument {
 public:
-    void noteOn(const Note& n) override {
-        if (amp_.done()) pitch_ = n.pitch;
+    void noteOn(const Note& n) override
+    {
+        if (amp_.done())
+            pitch_ = n.pitch;
         note_ = n;
         age_ = 0;
         env_ = 1.0f;
         amp_.gateOn();
     }
-    void render(float* l, float* r, int n) override {
+    void render(float* l, float* r, int n) override
+    {
         for (int i = 0; i < n && !amp_.done(); ++i, ++age_) {
-            if (age_ == note_.length) amp_.gateOff();
-            if (age_ % kControlInterval == 0) control();
+            if (age_ == note_.length)
+                amp_.gateOff();
+            if (age_ % kControlInterval == 0)
+                control();
             env_ *= envCoef_;
             velocity_ += (note_.velocity - velocity_) * 0.005f;
             const float sub = 0.3f * square_.next();
@@ -497,10 +556,12 @@ public:
     bool active() const override { return !amp_.done(); }
 
 private:
-    void control() {
+    void control()
+    {
         pitch_ += (note_.pitch - pitch_) * kGlide;
         vibrato_ += kControlInterval * 5.3 / kSampleRate;
-        const double depth = std::min(1.0, std::max(0.0, (age_ - frames(0.25)) / static_cast<double>(frames(0.5)))) * 0.2;
+        const double depth =
+            std::min(1.0, std::max(0.0, (age_ - frames(0.25)) / static_cast<double>(frames(0.5)))) * 0.2;
         const double hz = dm::midiToHz(pitch_ + depth * dm::sinTurns(vibrato_));
         sawL_.setFrequency(hz * 0.9948);  // -9 cents
         sawR_.setFrequency(hz * 1.0052);  // +9 cents
@@ -522,25 +583,40 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Instrument> makeInstrument(Track track) {
+std::unique_ptr<Instrument> makeInstrument(Track track)
+{
     static constexpr KickVoice::Patch kKick = {160.0, 48.0, 0.035, 0.3, 0.25, 1.8, 0.9};
     static constexpr KickVoice::Patch kImpact = {110.0, 31.0, 0.15, 0.9, 0.2, 1.3, 4.0};
     const uint64_t seed = 1000u * (static_cast<uint64_t>(track) + 1);
     switch (track) {
-        case Track::Kick: return std::make_unique<Poly<KickVoice>>(kKick, seed);
-        case Track::Impact: return std::make_unique<Poly<KickVoice>>(kImpact, seed);
-        case Track::Snare: return std::make_unique<Poly<SnareVoice>>(SnareVoice::Patch{}, seed);
-        case Track::Clap: return std::make_unique<Poly<ClapVoice>>(ClapVoice::Patch{}, seed);
-        case Track::Hat: return std::make_unique<Poly<HatVoice>>(HatVoice::Patch{0.028, 0.15}, seed);
-        case Track::OpenHat: return std::make_unique<Poly<HatVoice>>(HatVoice::Patch{0.2, 0.8}, seed);
-        case Track::Crash: return std::make_unique<Poly<CrashVoice>>(CrashVoice::Patch{}, seed);
-        case Track::Riser: return std::make_unique<Poly<RiserVoice>>(RiserVoice::Patch{}, seed);
-        case Track::Pad: return std::make_unique<Poly<PadVoice>>(PadVoice::Patch{}, seed);
-        case Track::Arp: return std::make_unique<Poly<PluckVoice>>(PluckVoice::Patch{}, seed);
-        case Track::Bell: return std::make_unique<Poly<BellVoice>>(BellVoice::Patch{}, seed);
-        case Track::Bass: return std::make_unique<Bass>();
-        case Track::Lead: return std::make_unique<Lead>();
-        case Track::Count: break;
+    case Track::Kick:
+        return std::make_unique<Poly<KickVoice>>(kKick, seed);
+    case Track::Impact:
+        return std::make_unique<Poly<KickVoice>>(kImpact, seed);
+    case Track::Snare:
+        return std::make_unique<Poly<SnareVoice>>(SnareVoice::Patch{}, seed);
+    case Track::Clap:
+        return std::make_unique<Poly<ClapVoice>>(ClapVoice::Patch{}, seed);
+    case Track::Hat:
+        return std::make_unique<Poly<HatVoice>>(HatVoice::Patch{0.028, 0.15}, seed);
+    case Track::OpenHat:
+        return std::make_unique<Poly<HatVoice>>(HatVoice::Patch{0.2, 0.8}, seed);
+    case Track::Crash:
+        return std::make_unique<Poly<CrashVoice>>(CrashVoice::Patch{}, seed);
+    case Track::Riser:
+        return std::make_unique<Poly<RiserVoice>>(RiserVoice::Patch{}, seed);
+    case Track::Pad:
+        return std::make_unique<Poly<PadVoice>>(PadVoice::Patch{}, seed);
+    case Track::Arp:
+        return std::make_unique<Poly<PluckVoice>>(PluckVoice::Patch{}, seed);
+    case Track::Bell:
+        return std::make_unique<Poly<BellVoice>>(BellVoice::Patch{}, seed);
+    case Track::Bass:
+        return std::make_unique<Bass>();
+    case Track::Lead:
+        return std::make_unique<Lead>();
+    case Track::Count:
+        break;
     }
     return nullptr;
 }

@@ -6,7 +6,8 @@
 
 namespace soundgen {
 
-Levels measureLevels(const int16_t* pcm, size_t frames) {
+Levels measureLevels(const int16_t* pcm, size_t frames)
+{
     double sumSquares = 0.0, sumL = 0.0, sumR = 0.0;
     int peak = 0;
     for (size_t i = 0; i < 2 * frames; i += 2) {
@@ -17,7 +18,8 @@ Levels measureLevels(const int16_t* pcm, size_t frames) {
     }
     const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
     auto db = [](double v) { return 20.0 * std::log10(std::max(v, 1e-10)); };
-    return {db(std::sqrt(sumSquares / (2.0 * n)) / 32768.0), db(peak / 32768.0), sumL / n / 32768.0, sumR / n / 32768.0};
+    return {db(std::sqrt(sumSquares / (2.0 * n)) / 32768.0), db(peak / 32768.0), sumL / n / 32768.0,
+            sumR / n / 32768.0};
 }
 
 }  // namespace soundgen

@@ -6,7 +6,7 @@
 namespace soundgen {
 
 struct Levels {
-    double rmsDb;   // both channels together; a full-scale sine reads -3
+    double rmsDb;  // both channels together; a full-scale sine reads -3
     double peakDb;
     double dcLeft, dcRight;  // mean sample value as a fraction of full scale
 };

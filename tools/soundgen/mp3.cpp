@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kFramesPerCall = 1152 * 32;
 
-void check(int code, const char* what) {
-    if (code < 0) throw std::runtime_error(std::string("libmp3lame: ") + what + " failed with code " + std::to_string(code));
+void check(int code, const char* what)
+{
+    if (code < 0)
+        throw std::runtime_error(std::string("libmp3lame: ") + what + " failed with code " + std::to_string(code));
 }
 
 }  // namespace
@@ -22,14 +24,18 @@ void check(int code, const char* what) {
 struct Mp3Encoder::Lame {
     lame_global_flags* flags = lame_init();
     std::vector<unsigned char> buffer = std::vector<unsigned char>(kFramesPerCall * 5 / 4 + 7200);  // lame's worst case
-    ~Lame() {
-        if (flags) lame_close(flags);
+    ~Lame()
+    {
+        if (flags)
+            lame_close(flags);
     }
 };
 
-Mp3Encoder::Mp3Encoder() : lame_(std::make_unique<Lame>()) {
+Mp3Encoder::Mp3Encoder() : lame_(std::make_unique<Lame>())
+{
     lame_global_flags* gf = lame_->flags;
-    if (!gf) throw std::runtime_error("libmp3lame: lame_init failed");
+    if (!gf)
+        throw std::runtime_error("libmp3lame: lame_init failed");
     lame_set_num_channels(gf, 2);
     lame_set_in_samplerate(gf, kSampleRate);
     lame_set_out_samplerate(gf, kSampleRate);
@@ -44,7 +50,8 @@ Mp3Encoder::Mp3Encoder() : lame_(std::make_unique<Lame>()) {
 
 Mp3Encoder::~Mp3Encoder() = default;
 
-void Mp3Encoder::encode(const int16_t* interleaved, size_t frames) {
+void Mp3Encoder::encode(const int16_t* interleaved, size_t frames)
+{
     std::vector<unsigned char>& buffer = lame_->buffer;
     for (size_t done = 0; done < frames; done += kFramesPerCall) {
         const int n = static_cast<int>(std::min<size_t>(kFramesPerCall, frames - done));
@@ -56,7 +63,8 @@ void Mp3Encoder::encode(const int16_t* interleaved, size_t frames) {
     }
 }
 
-std::vector<uint8_t> Mp3Encoder::finish() {
+std::vector<uint8_t> Mp3Encoder::finish()
+{
     std::vector<unsigned char>& buffer = lame_->buffer;
     const int tail = lame_encode_flush(lame_->flags, buffer.data(), static_cast<int>(buffer.size()));
     check(tail, "flushing");

@@ -15,14 +15,17 @@ constexpr int kBandCount = 31;  // up to 20 Hz * 2^(31/3), above 22 kHz
 constexpr double kNyquist = kSampleRate / 2.0;
 
 struct Tables {
-    std::vector<double> sine;                      // kTableSize exact samples
-    std::vector<float> sineTable;                  // kTableSize + 1 (guard point)
-    std::array<double, kBandCount> bandTop{};      // highest fundamental per band
+    std::vector<double> sine;                  // kTableSize exact samples
+    std::vector<float> sineTable;              // kTableSize + 1 (guard point)
+    std::array<double, kBandCount> bandTop{};  // highest fundamental per band
     std::array<std::vector<float>, kBandCount> saw, square;
 
-    Tables() : sine(kTableSize), sineTable(kTableSize + 1) {
-        for (int i = 0; i < kTableSize; ++i) sine[i] = dm::sinTurns(static_cast<double>(i) / kTableSize);
-        for (int i = 0; i <= kTableSize; ++i) sineTable[i] = static_cast<float>(sine[i % kTableSize]);
+    Tables() : sine(kTableSize), sineTable(kTableSize + 1)
+    {
+        for (int i = 0; i < kTableSize; ++i)
+            sine[i] = dm::sinTurns(static_cast<double>(i) / kTableSize);
+        for (int i = 0; i <= kTableSize; ++i)
+            sineTable[i] = static_cast<float>(sine[i % kTableSize]);
         for (int b = 0; b < kBandCount; ++b) {
             bandTop[b] = kLowestBandTop * dm::exp2(static_cast<double>(b + 1) / kBandsPerOctave);
             const int harmonics = static_cast<int>(kNyquist / bandTop[b]);
@@ -33,38 +36,47 @@ struct Tables {
 
     // Sum of sin(h x) / h for h = 1, 1 + step, ... <= harmonics; h x is looked up exactly
     // in the sine table because (h * i) mod size indexes the same grid.
-    std::vector<float> additive(int harmonics, int step, double scale) const {
+    std::vector<float> additive(int harmonics, int step, double scale) const
+    {
         std::vector<double> sum(kTableSize, 0.0);
         for (int h = 1; h <= harmonics; h += step) {
             const double amp = scale / h;
-            for (int i = 0; i < kTableSize; ++i) sum[i] += amp * sine[(static_cast<int64_t>(h) * i) & (kTableSize - 1)];
+            for (int i = 0; i < kTableSize; ++i)
+                sum[i] += amp * sine[(static_cast<int64_t>(h) * i) & (kTableSize - 1)];
         }
         std::vector<float> table(kTableSize + 1);
-        for (int i = 0; i <= kTableSize; ++i) table[i] = static_cast<float>(sum[i % kTableSize]);
+        for (int i = 0; i <= kTableSize; ++i)
+            table[i] = static_cast<float>(sum[i % kTableSize]);
         return table;
     }
 
-    const float* select(Wave wave, double hz) const {
-        if (wave == Wave::Sine) return sineTable.data();
+    const float* select(Wave wave, double hz) const
+    {
+        if (wave == Wave::Sine)
+            return sineTable.data();
         int b = 0;
-        while (b < kBandCount - 1 && bandTop[b] < hz) ++b;
+        while (b < kBandCount - 1 && bandTop[b] < hz)
+            ++b;
         return (wave == Wave::Saw ? saw[b] : square[b]).data();
     }
 };
 
-const Tables& tables() {
+const Tables& tables()
+{
     static const Tables instance;
     return instance;
 }
 
 }  // namespace
 
-uint32_t phaseIncrement(double hz) {
+uint32_t phaseIncrement(double hz)
+{
     const double turns = hz / kSampleRate;
     return static_cast<uint32_t>(static_cast<int64_t>(turns * 4294967296.0 + 0.5));
 }
 
-float sineOfPhase(uint32_t phase) {
+float sineOfPhase(uint32_t phase)
+{
     constexpr int shift = 32 - Oscillator::kTableBits;
     const float* t = tables().sineTable.data();
     const uint32_t i = phase >> shift;
@@ -74,12 +86,14 @@ float sineOfPhase(uint32_t phase) {
 
 Oscillator::Oscillator(Wave wave) : wave_(wave), table_(tables().select(wave, 0.0)) {}
 
-void Oscillator::setFrequency(double hz) {
+void Oscillator::setFrequency(double hz)
+{
     table_ = tables().select(wave_, hz);
     increment_ = phaseIncrement(hz);
 }
 
-void Oscillator::setPhase(double turns) {
+void Oscillator::setPhase(double turns)
+{
     phase_ = static_cast<uint32_t>(static_cast<int64_t>((turns - std::floor(turns)) * 4294967296.0));
 }
 

@@ -22,7 +22,8 @@ public:
     // Chooses the table band for this frequency; may be called every sample.
     void setFrequency(double hz);
     void setPhase(double turns);
-    float next() {
+    float next()
+    {
         const uint32_t index = phase_ >> kFractionBits;
         const float frac = static_cast<float>(phase_ & kFractionMask) * (1.0f / (kFractionMask + 1));
         const float a = table_[index];

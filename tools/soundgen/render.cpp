@@ -45,8 +45,8 @@ constexpr std::array<TrackMix, kTrackCount> kMix = {{
 }};
 
 constexpr float kMasterGainDb = 1.0f;
-constexpr double kCeilingDb = -2.3;        // leaves room for the encoder's overshoot below -1 dBFS
-constexpr int kLimiterLookahead = 220;     // 5 ms
+constexpr double kCeilingDb = -2.3;     // leaves room for the encoder's overshoot below -1 dBFS
+constexpr int kLimiterLookahead = 220;  // 5 ms
 constexpr double kLimiterRelease = 0.08;
 constexpr double kFinalFadeSeconds = 1.5;  // guarantees silence at the very end
 
@@ -54,13 +54,15 @@ constexpr double kFinalFadeSeconds = 1.5;  // guarantees silence at the very end
 // otherwise crawl through the slow subnormal range.
 class FlushDenormals {
 public:
-    FlushDenormals() {
+    FlushDenormals()
+    {
 #if defined(__SSE2__)
         saved_ = _mm_getcsr();
         _mm_setcsr(saved_ | 0x8040);  // FTZ | DAZ
 #endif
     }
-    ~FlushDenormals() {
+    ~FlushDenormals()
+    {
 #if defined(__SSE2__)
         _mm_setcsr(saved_);
 #endif
@@ -79,10 +81,12 @@ struct TrackState {
     bool sounding = false;  // false: the buffers hold nothing for this block
     std::vector<float> left = std::vector<float>(kChunk), right = std::vector<float>(kChunk);
 
-    void render(int64_t start, int n) {
+    void render(int64_t start, int n)
+    {
         const bool starts = next < notes->size() && (*notes)[next].start < start + n;
         sounding = starts || instrument->active();
-        if (!sounding) return;
+        if (!sounding)
+            return;
         std::fill_n(left.begin(), n, 0.0f);
         std::fill_n(right.begin(), n, 0.0f);
         int pos = 0;
@@ -94,7 +98,8 @@ struct TrackState {
             }
             instrument->noteOn((*notes)[next++]);
         }
-        if (pos < n) instrument->render(left.data() + pos, right.data() + pos, n - pos);
+        if (pos < n)
+            instrument->render(left.data() + pos, right.data() + pos, n - pos);
     }
 };
 
@@ -103,13 +108,15 @@ public:
     explicit Mixer(const Score& score)
         : kicks_(score.notes[static_cast<int>(Track::Kick)]), reverb_(3.2, 5500.0), delay_(delayFrames(), 0.42f),
           ducker_(0.55f, 0.004, 0.11),
-          limiter_(static_cast<float>(dm::dbToGain(kCeilingDb)), kLimiterLookahead, kLimiterRelease) {
+          limiter_(static_cast<float>(dm::dbToGain(kCeilingDb)), kLimiterLookahead, kLimiterRelease)
+    {
         for (int t = 0; t < kTrackCount; ++t) {
             tracks_[t].instrument = makeInstrument(static_cast<Track>(t));
             tracks_[t].notes = &score.notes[t];
             gains_[t] = static_cast<float>(dm::dbToGain(kMix[t].gainDb));
         }
-        for (auto* b : {&dryL_, &dryR_, &duckL_, &duckR_, &sendL_, &sendR_, &echoIn_, &wetL_, &wetR_, &echoL_, &echoR_}) {
+        for (auto* b :
+             {&dryL_, &dryR_, &duckL_, &duckR_, &sendL_, &sendR_, &echoIn_, &wetL_, &wetR_, &echoL_, &echoR_}) {
             b->assign(kChunk, 0.0f);
         }
     }
@@ -117,8 +124,10 @@ public:
     int latency() const { return limiter_.latency(); }
 
     // Renders frames [start, start + n) of the mix, delayed by the limiter latency, into out.
-    void renderChunk(int64_t start, int n, float* outL, float* outR) {
-        for (auto& t : tracks_) t.render(start, n);
+    void renderChunk(int64_t start, int n, float* outL, float* outR)
+    {
+        for (auto& t : tracks_)
+            t.render(start, n);
         mixTracks(n);
         reverb_.process(sendL_.data(), sendR_.data(), wetL_.data(), wetR_.data(), n);
         delay_.process(echoIn_.data(), echoL_.data(), echoR_.data(), n);
@@ -129,10 +138,13 @@ private:
     // A dotted eighth at the piece's main tempo (one bar = 1.75 s).
     static int delayFrames() { return static_cast<int>(1.75 * 3.0 / 16.0 * kSampleRate); }
 
-    void mixTracks(int n) {
-        for (auto* b : {&dryL_, &dryR_, &duckL_, &duckR_, &sendL_, &sendR_, &echoIn_}) std::fill_n(b->begin(), n, 0.0f);
+    void mixTracks(int n)
+    {
+        for (auto* b : {&dryL_, &dryR_, &duckL_, &duckR_, &sendL_, &sendR_, &echoIn_})
+            std::fill_n(b->begin(), n, 0.0f);
         for (int t = 0; t < kTrackCount; ++t) {
-            if (!tracks_[t].sounding) continue;
+            if (!tracks_[t].sounding)
+                continue;
             const TrackMix& mix = kMix[t];
             const float g = gains_[t];
             const float* l = tracks_[t].left.data();
@@ -150,10 +162,12 @@ private:
         }
     }
 
-    void master(int64_t start, int n, float* outL, float* outR) {
+    void master(int64_t start, int n, float* outL, float* outR)
+    {
         const float masterGain = static_cast<float>(dm::dbToGain(kMasterGainDb));
         for (int i = 0; i < n; ++i) {
-            while (nextKick_ < kicks_.size() && kicks_[nextKick_].start <= start + i) ducker_.trigger(kicks_[nextKick_++].velocity);
+            while (nextKick_ < kicks_.size() && kicks_[nextKick_].start <= start + i)
+                ducker_.trigger(kicks_[nextKick_++].velocity);
             const float duck = ducker_.next();
             // Effect returns are ducked too, so the tails breathe with the groove.
             const float l = dryL_[i] + (duckL_[i] + wetL_[i] + echoL_[i]) * duck;
@@ -176,14 +190,16 @@ private:
     Limiter limiter_;
 };
 
-int16_t toPcm(float x) {
+int16_t toPcm(float x)
+{
     const float scaled = std::round(x * 32767.0f);
     return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
 
 }  // namespace
 
-void renderScore(const Score& score, int16_t* out, const std::function<void(int64_t)>& onRendered) {
+void renderScore(const Score& score, int16_t* out, const std::function<void(int64_t)>& onRendered)
+{
     const int64_t frames = score.frames;
     FlushDenormals flush;
     const int64_t fadeFrames = static_cast<int64_t>(kFinalFadeSeconds * kSampleRate);
@@ -195,23 +211,27 @@ void renderScore(const Score& score, int16_t* out, const std::function<void(int6
         mixer.renderChunk(start, n, l.data(), r.data());
         for (int i = 0; i < n; ++i) {
             const int64_t frame = start + i - latency;
-            if (frame < 0) continue;
+            if (frame < 0)
+                continue;
             const int64_t left = score.frames - frame;
             const float fade = left < fadeFrames ? static_cast<float>(left) / fadeFrames : 1.0f;
             out[2 * frame] = toPcm(l[i] * fade);
             out[2 * frame + 1] = toPcm(r[i] * fade);
         }
-        if (onRendered) onRendered(std::max<int64_t>(0, start + n - latency));
+        if (onRendered)
+            onRendered(std::max<int64_t>(0, start + n - latency));
     }
 }
 
-std::vector<int16_t> renderScore(const Score& score) {
+std::vector<int16_t> renderScore(const Score& score)
+{
     std::vector<int16_t> pcm(static_cast<size_t>(score.frames) * 2);
     renderScore(score, pcm.data(), {});
     return pcm;
 }
 
-uint64_t pcmHash(const int16_t* pcm, size_t samples) {
+uint64_t pcmHash(const int16_t* pcm, size_t samples)
+{
     uint64_t h = 0xcbf29ce484222325ull;
     for (size_t i = 0; i < samples; ++i) {
         const auto u = static_cast<uint16_t>(pcm[i]);

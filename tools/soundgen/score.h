@@ -24,12 +24,12 @@ constexpr int kTrackCount = static_cast<int>(Track::Count);
 struct Layer {
     Track track;
     int fromBar, toBar;
-    std::string pattern;           // or empty when melody is used
-    float levelDb0, levelDb1;      // gain ramp across the layer, at each note's start
+    std::string pattern;                   // or empty when melody is used
+    float levelDb0, levelDb1;              // gain ramp across the layer, at each note's start
     float bright0 = 0.5f, bright1 = 0.5f;  // filter brightness ramp, 0..1
-    int octave = 0;                // transposition in octaves
+    int octave = 0;                        // transposition in octaves
     std::string melody = {};
-    float swing = 0.0f;            // delay of odd sixteenths, in sixteenths
+    float swing = 0.0f;  // delay of odd sixteenths, in sixteenths
 };
 
 // A single event at a time given in seconds from the section's start. Pitched
@@ -61,10 +61,10 @@ struct Composition {
 };
 
 struct Note {
-    int64_t start;   // sample frame
-    int64_t length;  // frames until the gate closes
-    float pitch;     // MIDI note number
-    float velocity;  // linear gain
+    int64_t start;           // sample frame
+    int64_t length;          // frames until the gate closes
+    float pitch;             // MIDI note number
+    float velocity;          // linear gain
     float bright0, bright1;  // brightness at note start and at gate close
     float pan = 0.0f;        // -1 left .. 1 right
 };
