@@ -110,15 +110,22 @@ class MusicTest(ShellTest):
         with open(played, "rb") as sound:
             samples = array.array("h", sound.read())
 
-        # The first second is the track's first second (ffmpeg's own MP3 decoder is the reference).
+        # While the device waits for the music it plays silence, in whole buffers of 4096 frames;
+        # then the first second is the track's first second (ffmpeg's own MP3 decoder is the
+        # reference).
         track = test_video.decoded_pcm(os.path.join(demo.folder, "resources", "m"))
         count = second // 2
         self.assertGreater(max(map(abs, track[:count])), 1000, "the track's first second is not silent")
-        self.assertLessEqual(max(abs(a - b) for a, b in zip(samples[:count], track[:count])), 64)
+        buffer = 2 * 4096
+        start = next(i for i, value in enumerate(samples) if value) // buffer * buffer
+        played_first = samples[start:start + count]
+        self.assertEqual(len(played_first), count)
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(played_first, track[:count])), 2)
 
-        # After Escape at most what the device had in hand (one 4096-frame buffer) is played.
-        after = samples[(at_escape + 4 * 4096) // 2:]
-        self.assertFalse(any(after), f"{len(after)} values after Escape, not all silent")
+        # After Escape, once a frame has seen the key and the device has played what it had in
+        # hand (well within a second even on a loaded machine), only silence or nothing.
+        after = samples[(at_escape + second) // 2:]
+        self.assertFalse(any(after), f"{len(after) // 2} sample frames played after Escape, not all silent")
 
 class FailureTest(ShellTest):
     def test_fullscreen_size_the_display_cannot_show(self):
