@@ -20,6 +20,7 @@ const char commandLineUsage[] =
     "  --start T       begin at demo time T seconds (0 to 500)\n"
     "  --benchmark     play a few seconds of every scene at a fixed step, without music, and\n"
     "                  print the frame times (takes --size, --low, --fullscreen)\n"
+    "  --load-times    say where the time from Start to the first frame went (standard error)\n"
     "  --help          this text\n"
     "  --version       the program's version\n"
     "\n"
@@ -77,6 +78,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             sawBenchmarkOnlyOption = true;
         } else if (option == "--benchmark") {
             line.benchmark = true;
+        } else if (option == "--load-times") {
+            line.reportLoadTimes = true;
+            continue;  // a report, not a setting: the dialog still comes first
         } else if (option == "--size" || option == "--start") {
             if (i + 1 >= argc)
                 return failure(option + " needs a value");

@@ -16,6 +16,7 @@ struct CommandLine {
     bool musicOn = true;
     float start = 0.0f;  // demo seconds
     bool benchmark = false;
+    bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
 };
 
 extern const char commandLineUsage[];

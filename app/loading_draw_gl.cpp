@@ -165,7 +165,13 @@ void drawRectangle(int left, int top, int right, int bottom, Color fill)
 
 void drawText(int x, int y, const char* text, Color color)
 {
-    const Coverage coverage = rasterise(text);
+    // Every loading step writes the same line: rasterise it once.
+    static std::string cachedText;
+    static Coverage coverage;
+    if (cachedText != text || coverage.alpha.empty()) {
+        coverage = rasterise(text);
+        cachedText = text;
+    }
     if (coverage.width == 0)
         return;
     std::vector<unsigned char> rgba(coverage.alpha.size() * 4);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "load_times.h"
 #include "platform.h"
 #include "settings.h"
 #include "window.h"
@@ -24,6 +25,7 @@ void drawLoadingScreen(int step)
 {
     const int width = demoSettings.width;
     const int height = demoSettings.height;
+    LoadStopwatch watch;
     const LoadingLayout layout = loadingLayout(width, height, step);
     platform::beginWindowDrawing(width, height);
     platform::drawRectangle(0, 0, width, height, {0, 0, 0});
@@ -31,6 +33,7 @@ void drawLoadingScreen(int step)
     platform::drawRectangle(layout.barLeft, layout.barTop, layout.barRight, layout.barBottom, {40, 40, 40});
     platform::drawRectangle(layout.barLeft, layout.barTop, layout.fillRight, layout.barBottom, {200, 200, 200});
     platform::endWindowDrawing();
+    loadTimes.loadingScreen += watch.lap();
 }
 
 std::string formatWindowTitle(float t, int width, int height, bool paused)

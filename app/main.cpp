@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "benchmark.h"
 #include "command_line.h"
+#include "load_times.h"
 #include "loading_screen.h"
 #include "music.h"
 #include "platform.h"
@@ -54,7 +56,9 @@ void reportDialogUnavailable()
 // the messages ("resources/2a"); false (after the error box) when no candidate holds them.
 bool enterResourceFolder()
 {
-    std::vector<std::string> files = sceneFiles();
+    std::vector<std::string> files;
+    for (const PictureRequest& picture : scenePictures())
+        files.push_back(picture.path);
     files.push_back(musicPath);
     std::error_code error;
     const ResourceSearch search =
@@ -65,6 +69,33 @@ bool enterResourceFolder()
     }
     return true;
 }
+
+// The soundtrack decodes on its own thread while the scenes load.
+class MusicLoading {
+public:
+    void start()
+    {
+        // A file that does not open is left to the check after loading, with its message.
+        if (platform::fileOpens(musicPath))
+            thread_ = std::thread([] { loadMusic(musicPath); });
+    }
+    // Waits for the decoding; loads here when it did not start.
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        else
+            loadMusic(musicPath);
+    }
+    ~MusicLoading()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
 
 // The dialog, or the command line's settings in its place; false when the user chose Exit.
 bool chooseSettings(const CommandLine& line)
@@ -106,14 +137,25 @@ int main(int argc, char** argv)
     platform::catchQuitSignals();
     if (!enterResourceFolder())
         return ExitFailure;
-    if (!chooseSettings(line))
+    // The pictures decode from now on, also while the dialog is open.
+    startPictureDecoding(scenePictures());
+    if (!chooseSettings(line)) {
+        stopPictureDecoding();
         return ExitChosen;
+    }
 
+    LoadStopwatch watch;
     if (!createDemoWindow(demoWindow, demoSettings))
         return failAndTearDown("Problem initializing window");
+    loadTimes.window = watch.lap();
+    MusicLoading music;
+    if (demoSettings.musicOn)
+        music.start();
     followClientSize();
     drawLoadingScreen(0);
-    if (!initScenes())
+    const int loaded = initScenes();
+    stopPictureDecoding();
+    if (!loaded)
         return platform::quitRequested() ? endRun() : failAndTearDown("Problem initializing resources");
 
     if (demoSettings.musicOn && !platform::fileOpens(musicPath)) {
@@ -129,14 +171,17 @@ int main(int argc, char** argv)
     if (line.start > 0.0f)
         stepPresentationTo(line.start);
     if (demoSettings.musicOn) {
-        loadMusic(musicPath);
+        watch.lap();
+        music.finish();
+        loadTimes.music = watch.lap();
         if (platform::quitRequested()) {
             stopMusic();
             return endRun();
         }
         startMusic(line.start);
+        loadTimes.soundDevice = watch.lap();
     }
-    playPresentation(line.start, demoSettings.musicOn);
+    playPresentation(line.start, demoSettings.musicOn, line.reportLoadTimes);
 
     if (demoSettings.musicOn)
         stopMusic();

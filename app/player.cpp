@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clock.h"
+#include "load_times.h"
 #include "loading_screen.h"
 #include "music.h"
 #include "platform.h"
@@ -45,8 +46,9 @@ float seekTarget(float t, int keyCode)
     }
 }
 
-void playPresentation(float start, bool music)
+void playPresentation(float start, bool music, bool reportLoadTimes)
 {
+    LoadStopwatch firstFrame;
     // The clock starts right after playback: picture and sound share only this start.
     PresentationClock clock(platform::milliseconds(), start);
     bool quit = false;
@@ -94,6 +96,11 @@ void playPresentation(float start, bool music)
         if (t > EndOfPresentation)
             quit = true;
         platform::swapBuffers();
+        if (reportLoadTimes) {
+            loadTimes.firstFrame = firstFrame.lap();
+            printLoadTimes(stderr);
+            reportLoadTimes = false;
+        }
         updateWindowTitle(t, clock.paused());
         platform::sleepMilliseconds(clock.paused() ? PausedFrameMilliseconds : 1);
     }

@@ -7,7 +7,8 @@ void stepPresentationTo(float t);
 
 // Runs from demo time `start` (the scenes stepped there and the music started there already)
 // until Escape, the close box, a quit request or 600 s.
-void playPresentation(float start, bool music);
+// With reportLoadTimes, the loading's breakdown is printed once the first frame is on screen.
+void playPresentation(float start, bool music, bool reportLoadTimes = false);
 
 bool isSeekKey(int keyCode);
 

@@ -1,6 +1,8 @@
-// Any input: no crash, no undefined behaviour, and whatever zlib decodes completely we decode to
-// the same bytes (zlib is stricter, so the converse does not hold).
+// Any input: no crash, no undefined behaviour, the same error code and bytes as the former
+// bit-by-bit decoder (with no size hint and with a generous one), and whatever zlib
+// decodes completely we decode to the same bytes (zlib is stricter, so the converse does not hold).
 #include "inflate.h"
+#include "reference.h"
 
 #include <zlib.h>
 
@@ -39,10 +41,18 @@ bool inflateWithZlib(const uint8_t* body, size_t size, std::vector<unsigned char
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<unsigned char> out;
-    const int result = inflateZlib(out, data, size);
     std::vector<unsigned char> expected;
-    if (headerAccepted(data, size) && inflateWithZlib(data + 2, size - 2, expected) && (result != 0 || out != expected))
+    const int expectedResult = reference::inflateZlib(expected, data, size);
+    // The hint only changes how the output grows, never the outcome.
+    for (size_t hint : {size_t(0), 3 * size}) {
+        std::vector<unsigned char> out(hint);
+        const int result = inflateZlib(out, data, size);
+        if (result != expectedResult || (result == 0 && out != expected)) std::abort();
+    }
+
+    std::vector<unsigned char> fromZlib;
+    if (headerAccepted(data, size) && inflateWithZlib(data + 2, size - 2, fromZlib) &&
+        (expectedResult != 0 || expected != fromZlib))
         std::abort();
     return 0;
 }

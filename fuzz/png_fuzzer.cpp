@@ -1,24 +1,59 @@
-// Any input: no crash and no undefined behaviour. The two output forms agree (RGBA succeeds with
-// width * height * 4 bytes exactly when the raw decode succeeds, bar an out-of-range palette
-// index), and whatever libpng decodes (CRCs ignored) we decode to the same RGBA; libpng is
-// stricter, so the converse does not hold.
+// Any input: no crash and no undefined behaviour. Both output forms give the former decoder's
+// error code, size report and pixels; bottom-up RGBA is top-down RGBA with its rows reversed. The
+// two forms agree (RGBA succeeds with width * height * 4 bytes exactly when the raw decode
+// succeeds, bar an out-of-range palette index), and whatever libpng decodes (CRCs ignored) we
+// decode to the same RGBA; libpng is stricter, so the converse does not hold.
 #include "png_decoder.h"
 #include "png_oracle.h"
+#include "reference.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+// The same code as the former decoder, the size it reported where it read the header, and its
+// pixels on success.
+void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, uint32_t height, int result,
+                    const uint8_t* data, size_t size, bool convertToRgba)
+{
+    std::vector<unsigned char> expected;
+    uint32_t expectedWidth = 0, expectedHeight = 0;
+    const int expectedResult = reference::decodePngImage(expected, expectedWidth, expectedHeight, data, size,
+                                                         convertToRgba);
+    const bool sizeRead = result != 48 && result != 27 && result != 28 && result != 29;
+    if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
+        (result == 0 && pixels != expected))
+        std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<unsigned char> rgba, raw;
+    std::vector<unsigned char> rgba, raw, flipped;
     uint32_t width = 0, height = 0, rawWidth = 0, rawHeight = 0;
     const int rgbaResult = decodePngImage(rgba, width, height, data, size, true);
     const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, false);
+    matchReference(rgba, width, height, rgbaResult, data, size, true);
+    matchReference(raw, rawWidth, rawHeight, rawResult, data, size, false);
     const bool paletteIndexError = rgbaResult == 46 || rgbaResult == 47;
     if (rgbaResult != rawResult && !(rawResult == 0 && paletteIndexError)) std::abort();
     if (rgbaResult == 0 && (rgba.size() != uint64_t(width) * height * 4 || width != rawWidth || height != rawHeight))
         std::abort();
+
+    PngDecodeOptions bottomUp;
+    bottomUp.bottomUp = true;
+    if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult) std::abort();
+    if (rgbaResult == 0) {
+        const size_t rowBytes = size_t(width) * 4;
+        for (uint32_t y = 0; y < height; ++y)
+            if (!std::equal(rgba.begin() + y * rowBytes, rgba.begin() + (y + 1) * rowBytes,
+                            flipped.begin() + (height - 1 - y) * rowBytes))
+                std::abort();
+    }
 
     // libpng reserves the whole image before reading any data: only ask it about modest sizes.
     constexpr uint64_t libpngPixelLimit = uint64_t(1) << 24;

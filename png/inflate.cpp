@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -117,6 +118,92 @@ int decodeSymbol(uint32_t& symbol, BitReader& in, const CodeTree& tree)
     }
 }
 
+// First-level lookup tables over the code trees: the next `Bits` bits of the data, least
+// significant first, give the symbol and its code length at once. Codes longer than the table
+// continue through the tree; anything the tree would reject is left to the exact path.
+constexpr uint32_t entrySubtree = 1u << 24;  // low 16 bits: the tree node reached after `Bits` bits
+constexpr uint32_t entryExact = 1u << 25;    // an empty slot within `Bits` bits: decode exactly
+
+template <unsigned Bits>
+struct FastTable {
+    // A resolved code: symbol | code length << 16.
+    std::array<uint32_t, 1u << Bits> entries;
+};
+using LiteralTable = FastTable<10>;
+using DistanceTable = FastTable<8>;
+
+// Walks the tree depth first, so that the table says exactly what the tree decodes, odd trees of
+// over-subscribed lengths included.
+template <unsigned Bits>
+void fillFastTable(FastTable<Bits>& table, const CodeTree& tree, uint32_t node, unsigned depth, uint32_t prefix)
+{
+    for (uint32_t bit = 0; bit < 2; ++bit) {
+        const uint32_t value = tree.slots[2 * node + bit];
+        const uint32_t index = prefix | bit << depth;
+        const unsigned length = depth + 1;
+        const uint32_t child = value - tree.numcodes;  // unsigned: symbols wrap to huge values
+        uint32_t entry;
+        if (value < tree.numcodes) {
+            entry = value | length << 16;
+        } else if (child >= tree.numcodes) {
+            entry = entryExact;
+        } else if (length < Bits) {
+            fillFastTable(table, tree, child, length, index);
+            continue;
+        } else {
+            entry = entrySubtree | child;
+        }
+        for (uint32_t i = index; i < table.entries.size(); i += 1u << length) table.entries[i] = entry;
+    }
+}
+
+template <unsigned Bits>
+void buildFastTable(FastTable<Bits>& table, const CodeTree& tree)
+{
+    fillFastTable(table, tree, 0, 0, 0);
+}
+
+// Continues a code past the table's bits through the tree, up to the longest code length; false
+// where the exact path has to decide (an empty slot, a node outside the table, an odd deep tree).
+bool walkTree(uint32_t& symbol, unsigned& length, uint64_t bits, const CodeTree& tree, uint32_t node,
+              unsigned used)
+{
+    for (; used < maxCodeLength; ++used) {
+        if (node >= tree.numcodes) return false;
+        const uint32_t value = tree.slots[2 * node + ((bits >> used) & 1u)];
+        if (value < tree.numcodes) {
+            symbol = value;
+            length = used + 1;
+            return true;
+        }
+        node = value - tree.numcodes;
+    }
+    return false;
+}
+
+// Symbol and code length of the code at the bottom of `bits`; false where the exact path decides.
+template <unsigned Bits>
+bool lookUp(uint32_t& symbol, unsigned& length, uint64_t bits, const FastTable<Bits>& table, const CodeTree& tree)
+{
+    const uint32_t entry = table.entries[bits & ((1u << Bits) - 1)];
+    if (entry < entrySubtree) {
+        symbol = entry & 0xFFFF;
+        length = entry >> 16;
+        return true;
+    }
+    return (entry & entrySubtree) && walkTree(symbol, length, bits, tree, entry & 0xFFFF, Bits);
+}
+
+uint64_t loadLittleEndian64(const unsigned char* p)
+{
+    uint64_t value;
+    std::memcpy(&value, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    value = __builtin_bswap64(value);
+#endif
+    return value;
+}
+
 struct InflateState {
     InflateState(const unsigned char* data, size_t size, std::vector<unsigned char>& output)
         : in{data, size}, out(output)
@@ -129,6 +216,8 @@ struct InflateState {
     CodeTree literalTree;
     CodeTree distanceTree;
     CodeTree codeLengthTree;
+    LiteralTable literalTable;
+    DistanceTable distanceTable;
 };
 
 int inflateStoredBlock(InflateState& s)
@@ -219,35 +308,150 @@ int readExtraBits(unsigned& value, BitReader& in, unsigned count, int error)
     return 0;
 }
 
-int inflateHuffmanBlock(InflateState& s)
+// One symbol of a Huffman block, and its match, one bit at a time with every check: the yardstick
+// the fast path must agree with, and the path for whatever it leaves.
+int decodeExactly(InflateState& s, bool& blockEnded)
 {
     std::vector<unsigned char>& out = s.out;
+    uint32_t symbol;
+    if (int error = decodeSymbol(symbol, s.in, s.literalTree)) return error;
+    if (symbol < 256) {
+        if (s.produced >= out.size()) out.resize(2 * (s.produced + 1));
+        out[s.produced++] = static_cast<unsigned char>(symbol);
+    } else if (symbol == 256) {
+        blockEnded = true;
+    } else if (symbol <= 285) {
+        const unsigned lengthCode = symbol - 257;
+        unsigned extra = 0;
+        if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51)) return error;
+        const size_t length = lengthBase[lengthCode] + extra;
+
+        uint32_t distanceCode;
+        if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree)) return error;
+        if (distanceCode >= 30) return 18;
+        if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51)) return error;
+        const size_t distance = distanceBase[distanceCode] + extra;
+        if (distance > s.produced) return inflateErrorDistanceTooFar;
+
+        if (s.produced + length >= out.size()) out.resize(2 * (s.produced + length));
+        // Byte by byte: a match longer than its distance repeats its own output.
+        for (size_t k = 0; k < length; ++k, ++s.produced) out[s.produced] = out[s.produced - distance];
+    }
+    // 286 and 287 output nothing.
+    return 0;
+}
+
+// Copies a match whose bytes all fit, with room for 7 more after it.
+void copyMatch(unsigned char* to, size_t distance, size_t length)
+{
+    const unsigned char* from = to - distance;
+    if (distance >= 8) {
+        // Each 8-byte step reads only bytes already written.
+        for (size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+    } else if (distance == 1) {
+        std::memset(to, from[0], length);
+    } else {
+        // The output repeats with the distance as its period, so once a multiple of it of 8 or
+        // more is written, 8-byte steps from that far back read only bytes already written.
+        size_t period = distance;
+        while (period < 8) period += distance;
+        const size_t head = std::min(period, length);
+        for (size_t k = 0; k < head; ++k) to[k] = from[k];
+        for (size_t k = head; k < length; k += 8) std::memcpy(to + k, to + k - period, 8);
+    }
+}
+
+// The bits one symbol with its match can take: a 15-bit code and 5 extra bits, a 15-bit distance
+// code and 13 extra bits.
+constexpr unsigned bitsPerStep = 48;
+
+// Decodes symbols through the tables while the next step's bits all lie inside the data, so that
+// no end-of-data check can fire, and the step needs no decision the exact path owns (a code the
+// table leaves to it, a distance code of 30 or 31, a distance too far, a growing output). Leaves
+// the reader at the first step it did not take. True when it reached the end of the block.
+bool decodeFast(InflateState& s)
+{
+    const unsigned char* data = s.in.data;
+    const size_t size = s.in.size;
+    size_t next = s.in.bit >> 3;  // the first byte not in the buffer
+    if (size < 8 || next > size - 8) return false;
+    uint64_t buffer = loadLittleEndian64(data + next) >> (s.in.bit & 7);
+    unsigned count = 64 - (s.in.bit & 7);  // bits in the buffer not yet taken
+    next += 8;
+
+    unsigned char* out = s.out.data();
+    const size_t capacity = s.out.size();
+    size_t produced = s.produced;
+    bool blockEnded = false;
     for (;;) {
-        uint32_t symbol;
-        if (int error = decodeSymbol(symbol, s.in, s.literalTree)) return error;
-        if (symbol < 256) {
-            if (s.produced >= out.size()) out.resize(2 * (s.produced + 1));
-            out[s.produced++] = static_cast<unsigned char>(symbol);
-        } else if (symbol == 256) {
-            return 0;
-        } else if (symbol <= 285) {
-            const unsigned lengthCode = symbol - 257;
-            unsigned extra = 0;
-            if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51)) return error;
-            const size_t length = lengthBase[lengthCode] + extra;
-
-            uint32_t distanceCode;
-            if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree)) return error;
-            if (distanceCode >= 30) return 18;
-            if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51)) return error;
-            const size_t distance = distanceBase[distanceCode] + extra;
-            if (distance > s.produced) return inflateErrorDistanceTooFar;
-
-            if (s.produced + length >= out.size()) out.resize(2 * (s.produced + length));
-            // Byte by byte: a match longer than its distance repeats its own output.
-            for (size_t k = 0; k < length; ++k, ++s.produced) out[s.produced] = out[s.produced - distance];
+        if (count < bitsPerStep) {
+            if (next > size - 8) break;
+            // Whole bytes only; the bits above `count` repeat the bytes the next load brings.
+            buffer |= loadLittleEndian64(data + next) << count;
+            next += (63 - count) >> 3;
+            count |= 56;
         }
-        // 286 and 287 output nothing.
+        const uint64_t stepBuffer = buffer;
+        const unsigned stepCount = count;
+        auto take = [&](unsigned n) {
+            const uint64_t value = buffer & ((uint64_t(1) << n) - 1);
+            buffer >>= n;
+            count -= n;
+            return unsigned(value);
+        };
+        auto undoStep = [&] {
+            buffer = stepBuffer;
+            count = stepCount;
+        };
+
+        uint32_t symbol;
+        unsigned codeLength;
+        if (!lookUp(symbol, codeLength, buffer, s.literalTable, s.literalTree)) break;
+        take(codeLength);
+        if (symbol < 256) {
+            if (produced >= capacity) {
+                undoStep();
+                break;
+            }
+            out[produced++] = static_cast<unsigned char>(symbol);
+            continue;
+        }
+        if (symbol == 256) {
+            blockEnded = true;
+            break;
+        }
+        if (symbol > 285) continue;
+        const unsigned lengthCode = symbol - 257;
+        const size_t length = lengthBase[lengthCode] + take(lengthExtraBits[lengthCode]);
+
+        uint32_t distanceCode;
+        if (!lookUp(distanceCode, codeLength, buffer, s.distanceTable, s.distanceTree) || distanceCode >= 30) {
+            undoStep();
+            break;
+        }
+        take(codeLength);
+        const size_t distance = distanceBase[distanceCode] + take(distanceExtraBits[distanceCode]);
+        if (distance > produced || capacity - produced < length + 8) {
+            undoStep();
+            break;
+        }
+        copyMatch(out + produced, distance, length);
+        produced += length;
+    }
+    s.in.bit = next * 8 - count;
+    s.produced = produced;
+    return blockEnded;
+}
+
+int inflateHuffmanBlock(InflateState& s)
+{
+    buildFastTable(s.literalTable, s.literalTree);
+    buildFastTable(s.distanceTable, s.distanceTree);
+    for (;;) {
+        if (decodeFast(s)) return 0;
+        bool blockEnded = false;
+        if (int error = decodeExactly(s, blockEnded)) return error;
+        if (blockEnded) return 0;
     }
 }
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct PngImageInfo {
@@ -177,93 +181,174 @@ unsigned paeth(unsigned a, unsigned b, unsigned c)
     return c;
 }
 
-// Undoes one filtered row. `above` is the previous unfiltered row, all zeros for the first row.
-int unfilterRow(unsigned char* out, const unsigned char* in, const unsigned char* above, size_t byteWidth,
-                size_t length, unsigned filterType)
+// Byte-wise filters for any pixel width; a and c count as 0 left of the first pixel.
+void unfilterSubScalar(unsigned char* row, size_t byteWidth, size_t length)
 {
-    const size_t lead = std::min(byteWidth, length);  // bytes of the first pixel: nothing to the left
+    for (size_t i = byteWidth; i < length; ++i) row[i] += row[i - byteWidth];
+}
+
+void unfilterAverageScalar(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length)
+{
+    const size_t lead = std::min(byteWidth, length);
+    for (size_t i = 0; i < lead; ++i) row[i] += above[i] / 2;
+    for (size_t i = lead; i < length; ++i) row[i] += (row[i - byteWidth] + above[i]) / 2;
+}
+
+void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length)
+{
+    const size_t lead = std::min(byteWidth, length);
+    for (size_t i = 0; i < lead; ++i) row[i] += above[i];  // Paeth(0, b, 0) is b
+    for (size_t i = lead; i < length; ++i) row[i] += paeth(row[i - byteWidth], above[i], above[i - byteWidth]);
+}
+
+#if defined(__SSE2__)
+// One pixel of 3 to 8 bytes per step: each pixel depends on the one to its left, so the width
+// is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes are
+// read with 4 and 8-byte loads (the extra bytes belong to the next pixel and are ignored) and
+// written with exactly their own bytes, so no load waits on a store it only partly overlaps.
+template <size_t Bytes>
+constexpr size_t loadWidth = Bytes == 3 ? 4 : Bytes == 6 ? 8 : Bytes;
+
+template <size_t Load>
+__m128i loadBytes(const unsigned char* p)
+{
+    long long value = 0;
+    std::memcpy(&value, p, Load);
+    return _mm_cvtsi64_si128(value);
+}
+
+template <size_t Count>
+void storeBytes(unsigned char* p, __m128i bytes)
+{
+    const long long value = _mm_cvtsi128_si64(bytes);
+    std::memcpy(p, &value, Count);
+}
+
+// Left neighbour a and upper-left c carried from pixel to pixel (c in 16-bit lanes).
+struct FilterState {
+    __m128i a = _mm_setzero_si128();
+    __m128i c = _mm_setzero_si128();
+};
+
+__m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+template <size_t Bytes, size_t Load, unsigned FilterType>
+void unfilterPixel(unsigned char* pixel, const unsigned char* above, FilterState& state)
+{
+    const __m128i x = loadBytes<Load>(pixel);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i predictor;
+    if constexpr (FilterType == 1) {
+        predictor = state.a;
+    } else if constexpr (FilterType == 3) {
+        const __m128i a = state.a;
+        const __m128i b = loadBytes<Load>(above);
+        // floor((a + b) / 2): the rounded-up average less the bit it rounded up.
+        predictor = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+    } else {
+        const __m128i a = _mm_unpacklo_epi8(state.a, zero);
+        const __m128i b = _mm_unpacklo_epi8(loadBytes<Load>(above), zero);
+        const __m128i c = state.c;
+        const __m128i bMinusC = _mm_sub_epi16(b, c);
+        const __m128i aMinusC = _mm_sub_epi16(a, c);
+        const __m128i pa = absolute16(bMinusC);
+        const __m128i pb = absolute16(aMinusC);
+        const __m128i pc = absolute16(_mm_add_epi16(bMinusC, aMinusC));
+        const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+        // a where pa is smallest, else b where pb is, else c: the ties go as in the scalar rule.
+        const __m128i takeA = _mm_cmpeq_epi16(pa, smallest);
+        const __m128i takeB = _mm_cmpeq_epi16(pb, smallest);
+        const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
+        const __m128i chosen = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
+        predictor = _mm_packus_epi16(chosen, chosen);
+        state.c = b;
+    }
+    state.a = _mm_add_epi8(x, predictor);
+    storeBytes<Bytes>(pixel, state.a);
+}
+
+template <size_t Bytes, unsigned FilterType>
+void unfilterWide(unsigned char* row, const unsigned char* above, size_t length)
+{
+    constexpr size_t load = loadWidth<Bytes>;
+    FilterState state;
+    size_t i = 0;
+    for (; i + load <= length; i += Bytes) unfilterPixel<Bytes, load, FilterType>(row + i, above + i, state);
+    for (; i < length; i += Bytes) unfilterPixel<Bytes, Bytes, FilterType>(row + i, above + i, state);
+}
+
+template <size_t Bytes>
+void unfilterWide(unsigned char* row, const unsigned char* above, size_t length, unsigned filterType)
+{
+    if (filterType == 1) unfilterWide<Bytes, 1>(row, above, length);
+    if (filterType == 3) unfilterWide<Bytes, 3>(row, above, length);
+    if (filterType == 4) unfilterWide<Bytes, 4>(row, above, length);
+}
+#endif
+
+// Sub, Average or Paeth, a pixel at a time where the pixel is 3 to 8 bytes wide.
+void unfilterFromLeft(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length,
+                      unsigned filterType)
+{
+#if defined(__SSE2__)
+    switch (byteWidth) {
+    case 3: return unfilterWide<3>(row, above, length, filterType);
+    case 4: return unfilterWide<4>(row, above, length, filterType);
+    case 6: return unfilterWide<6>(row, above, length, filterType);
+    case 8: return unfilterWide<8>(row, above, length, filterType);
+    default: break;
+    }
+#endif
+    if (filterType == 1) unfilterSubScalar(row, byteWidth, length);
+    if (filterType == 3) unfilterAverageScalar(row, above, byteWidth, length);
+    if (filterType == 4) unfilterPaethScalar(row, above, byteWidth, length);
+}
+
+// Undoes one filtered row in place. `above` is the previous unfiltered row, all zeros for the
+// first row.
+int unfilterRow(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length, unsigned filterType)
+{
     switch (filterType) {
-    case 0: std::copy_n(in, length, out); break;
-    case 1:
-        std::copy_n(in, lead, out);
-        for (size_t i = lead; i < length; ++i) out[i] = in[i] + out[i - byteWidth];
-        break;
+    case 0: return 0;
     case 2:
-        for (size_t i = 0; i < length; ++i) out[i] = in[i] + above[i];
-        break;
+        for (size_t i = 0; i < length; ++i) row[i] += above[i];
+        return 0;
+    case 1:
     case 3:
-        for (size_t i = 0; i < lead; ++i) out[i] = in[i] + above[i] / 2;
-        for (size_t i = lead; i < length; ++i) out[i] = in[i] + (out[i - byteWidth] + above[i]) / 2;
-        break;
-    case 4:
-        for (size_t i = 0; i < lead; ++i) out[i] = in[i] + above[i];  // Paeth(0, b, 0) is b
-        for (size_t i = lead; i < length; ++i)
-            out[i] = in[i] + paeth(out[i - byteWidth], above[i], above[i - byteWidth]);
-        break;
+    case 4: unfilterFromLeft(row, above, byteWidth, length, filterType); return 0;
     default: return 36;
     }
-    return 0;
 }
 
-int unfilterNonInterlaced(std::vector<unsigned char>& raw, const unsigned char* scanlines, const PngImageInfo& info,
-                          unsigned bpp)
+// Unfilters every row in place in the scanlines, in file order (Adam7: pass by pass), and hands
+// each to `place(row, imageRow, firstColumn, columnStep, pixelCount)`. Stops at the first bad
+// filter type.
+template <class Place>
+int unfilterRows(unsigned char* scanlines, const PngImageInfo& info, unsigned bpp, Place&& place)
 {
-    if (info.height == 0) return 0;  // no rows, however wide (and the row length unchecked)
-    const size_t length = rowBytes(info.width, bpp);
     const size_t byteWidth = (bpp + 7) / 8;
-    std::vector<unsigned char> above(length, 0);
-    if (bpp >= 8) {
-        // Rows land directly in the raw image; each is the next one's row above.
-        const unsigned char* previous = above.data();
-        for (uint32_t y = 0; y < info.height; ++y) {
-            const unsigned char* line = scanlines + y * (length + 1);
-            unsigned char* row = raw.data() + y * length;
-            if (int error = unfilterRow(row, line + 1, previous, byteWidth, length, line[0])) return error;
-            previous = row;
+    std::vector<unsigned char> zeros;  // the row above the first row
+    auto unfilterPass = [&](uint64_t width, uint64_t height, uint64_t startX, uint64_t startY, unsigned stepX,
+                            unsigned stepY) {
+        if (height == 0) return 0;  // no rows, however wide (and the row length unchecked)
+        const size_t length = rowBytes(width, bpp);
+        zeros.assign(length, 0);
+        const unsigned char* above = zeros.data();
+        for (uint64_t y = 0; y < height; ++y, scanlines += length + 1) {
+            unsigned char* row = scanlines + 1;
+            if (int error = unfilterRow(row, above, byteWidth, length, scanlines[0])) return error;
+            place(row, startY + y * stepY, startX, stepX, width);
+            above = row;
         }
         return 0;
-    }
-    // Sub-byte rows end mid-byte; the raw image continues the bit stream without padding.
-    std::vector<unsigned char> current(length);
-    for (uint32_t y = 0; y < info.height; ++y) {
-        const unsigned char* line = scanlines + y * (length + 1);
-        if (int error = unfilterRow(current.data(), line + 1, above.data(), byteWidth, length, line[0])) return error;
-        const uint64_t first = uint64_t(y) * info.width;
-        for (uint32_t x = 0; x < info.width; ++x)
-            writeSubByteSample(raw.data(), first + x, bpp, readSubByteSample(current.data(), x, bpp));
-        current.swap(above);
-    }
-    return 0;
-}
-
-int unfilterAdam7(std::vector<unsigned char>& raw, const unsigned char* scanlines, const PngImageInfo& info,
-                  unsigned bpp)
-{
-    const size_t byteWidth = (bpp + 7) / 8;
-    std::vector<unsigned char> current;
-    std::vector<unsigned char> above;
+    };
+    if (info.interlaceMethod == 0) return unfilterPass(info.width, info.height, 0, 0, 1, 1);
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t width = passWidth(pass, info.width);
         const uint64_t height = passHeight(pass, info.height);
-        if (width == 0 || height == 0) continue;
-        const size_t length = rowBytes(width, bpp);
-        current.assign(length, 0);
-        above.assign(length, 0);
-        const unsigned startX = adam7[pass][0], startY = adam7[pass][1];
-        const unsigned stepX = adam7[pass][2], stepY = adam7[pass][3];
-        for (uint64_t y = 0; y < height; ++y, scanlines += length + 1) {
-            if (int error = unfilterRow(current.data(), scanlines + 1, above.data(), byteWidth, length, scanlines[0]))
-                return error;
-            const uint64_t imageRow = startY + y * stepY;
-            for (uint64_t i = 0; i < width; ++i) {
-                const uint64_t pixel = imageRow * info.width + startX + i * stepX;
-                if (bpp >= 8)
-                    std::memcpy(raw.data() + pixel * byteWidth, current.data() + i * byteWidth, byteWidth);
-                else
-                    writeSubByteSample(raw.data(), pixel, bpp, readSubByteSample(current.data(), i, bpp));
-            }
-            current.swap(above);
-        }
+        if (width == 0) continue;
+        if (int error = unfilterPass(width, height, adam7[pass][0], adam7[pass][1], adam7[pass][2], adam7[pass][3]))
+            return error;
     }
     return 0;
 }
@@ -284,37 +369,34 @@ unsigned char toEightBits(unsigned value, unsigned depth)
     return static_cast<unsigned char>(value * 255 / ((1u << depth) - 1));
 }
 
-int convertToRgbaPixels(std::vector<unsigned char>& rgba, const std::vector<unsigned char>& raw,
-                        const PngImageInfo& info)
+// Any format, a pixel at a time.
+int convertPixelsGeneric(unsigned char* out, const unsigned char* samples, uint64_t count, const PngImageInfo& info)
 {
-    const uint64_t count = uint64_t(info.width) * info.height;
     const unsigned depth = info.bitDepth;
     const unsigned channels = channelCount(info.colourType);
     const size_t paletteEntries = info.palette.size() / 4;
-    rgba.resize(count * 4);
-    unsigned char* out = rgba.data();
     for (uint64_t i = 0; i < count; ++i, out += 4) {
         const uint64_t first = i * channels;
         if (info.colourType == 3) {
-            const unsigned index = sampleAt(raw.data(), i, depth);
+            const unsigned index = sampleAt(samples, i, depth);
             if (index >= paletteEntries) return depth == 8 ? 46 : 47;
             std::memcpy(out, &info.palette[4 * index], 4);
         } else if (info.colourType == 0 || info.colourType == 4) {
-            const unsigned grey = sampleAt(raw.data(), first, depth);
+            const unsigned grey = sampleAt(samples, first, depth);
             out[0] = out[1] = out[2] = toEightBits(grey, depth);
             if (info.colourType == 4)
-                out[3] = toEightBits(sampleAt(raw.data(), first + 1, depth), depth);
+                out[3] = toEightBits(sampleAt(samples, first + 1, depth), depth);
             else
                 out[3] = info.hasColourKey && grey == info.keyRed ? 0 : 255;
         } else {
-            const unsigned red = sampleAt(raw.data(), first, depth);
-            const unsigned green = sampleAt(raw.data(), first + 1, depth);
-            const unsigned blue = sampleAt(raw.data(), first + 2, depth);
+            const unsigned red = sampleAt(samples, first, depth);
+            const unsigned green = sampleAt(samples, first + 1, depth);
+            const unsigned blue = sampleAt(samples, first + 2, depth);
             out[0] = toEightBits(red, depth);
             out[1] = toEightBits(green, depth);
             out[2] = toEightBits(blue, depth);
             if (info.colourType == 6)
-                out[3] = toEightBits(sampleAt(raw.data(), first + 3, depth), depth);
+                out[3] = toEightBits(sampleAt(samples, first + 3, depth), depth);
             else
                 out[3] =
                     info.hasColourKey && red == info.keyRed && green == info.keyGreen && blue == info.keyBlue ? 0 : 255;
@@ -323,10 +405,84 @@ int convertToRgbaPixels(std::vector<unsigned char>& rgba, const std::vector<unsi
     return 0;
 }
 
+// `count` pixels of one unfiltered row (starting on a byte) to RGBA; 46 or 47 for a palette index
+// beyond the palette. The common 8-bit forms skip the per-sample work.
+int convertPixels(unsigned char* out, const unsigned char* samples, uint64_t count, const PngImageInfo& info)
+{
+    if (info.bitDepth == 8 && info.colourType == 6) {
+        std::memcpy(out, samples, count * 4);
+        return 0;
+    }
+    if (info.colourType == 2 && !info.hasColourKey) {
+        const unsigned step = info.bitDepth / 8;  // 16-bit samples keep their high (first) byte
+        for (uint64_t i = 0; i < count; ++i, out += 4, samples += 3 * step) {
+            out[0] = samples[0];
+            out[1] = samples[step];
+            out[2] = samples[2 * step];
+            out[3] = 255;
+        }
+        return 0;
+    }
+    return convertPixelsGeneric(out, samples, count, info);
+}
+
+// Places unfiltered rows into the RGBA output, top row first or last. Keeps the first palette
+// error and converts nothing after it, while the rows are still unfiltered: a bad filter type
+// later in the data takes precedence.
+struct RgbaRows {
+    unsigned char* pixels;
+    const PngImageInfo& info;
+    bool bottomUp;
+    int error = 0;
+    std::vector<unsigned char> spread;  // an Adam7 row before it is spread over its columns
+
+    void operator()(const unsigned char* row, uint64_t imageRow, uint64_t firstColumn, unsigned columnStep,
+                    uint64_t count)
+    {
+        if (error || count == 0) return;
+        const uint64_t outputRow = bottomUp ? info.height - 1 - imageRow : imageRow;
+        unsigned char* target = pixels + (outputRow * info.width + firstColumn) * 4;
+        if (columnStep == 1) {
+            error = convertPixels(target, row, count, info);
+            return;
+        }
+        spread.resize(count * 4);
+        error = convertPixels(spread.data(), row, count, info);
+        for (uint64_t i = 0; i < count; ++i) std::memcpy(target + i * columnStep * 4, &spread[4 * i], 4);
+    }
+};
+
+// Places unfiltered rows into the raw image: whole bytes per pixel, or the continuous bit stream
+// of sub-byte samples (whose bytes must start as zeros).
+struct RawRows {
+    unsigned char* raw;
+    const PngImageInfo& info;
+    unsigned bpp;
+
+    void operator()(const unsigned char* row, uint64_t imageRow, uint64_t firstColumn, unsigned columnStep,
+                    uint64_t count) const
+    {
+        if (count == 0) return;
+        const uint64_t first = imageRow * info.width + firstColumn;
+        if (bpp < 8) {
+            for (uint64_t i = 0; i < count; ++i)
+                writeSubByteSample(raw, first + i * columnStep, bpp, readSubByteSample(row, i, bpp));
+            return;
+        }
+        const size_t byteWidth = bpp / 8;
+        if (columnStep == 1) {
+            std::memcpy(raw + first * byteWidth, row, count * byteWidth);
+            return;
+        }
+        for (uint64_t i = 0; i < count; ++i)
+            std::memcpy(raw + (first + i * columnStep) * byteWidth, row + i * byteWidth, byteWidth);
+    }
+};
+
 }  // namespace
 
 int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
-                   size_t size, bool convertToRgba)
+                   size_t size, const PngDecodeOptions& options)
 {
     if (data == nullptr || size == 0) return 48;
     if (size < 29) return 27;
@@ -354,17 +510,24 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     // Sized once so that ordinary images never grow the buffer while inflating.
     const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
     std::vector<unsigned char> scanlines(std::min(sizeHint, maxInflateRatio * compressed.size()));
-    if (int error = inflateZlib(scanlines, compressed.data(), compressed.size())) return error;
+    if (int error = options.inflate(scanlines, compressed.data(), compressed.size())) return error;
     if (scanlines.size() < scanlineBytesNeeded(info, bpp)) return pngErrorDataTooShort;
 
-    std::vector<unsigned char> raw((pixelCount * bpp + 7) / 8, 0);
-    const int error = info.interlaceMethod == 0 ? unfilterNonInterlaced(raw, scanlines.data(), info, bpp)
-                                                : unfilterAdam7(raw, scanlines.data(), info, bpp);
-    if (error) return error;
-
-    if (!convertToRgba || (info.colourType == 6 && info.bitDepth == 8)) {
-        pixels = std::move(raw);
-        return 0;
+    // The rows are unfiltered in place and go straight to their final place.
+    if (!options.convertToRgba) {
+        pixels.assign((pixelCount * bpp + 7) / 8, 0);
+        return unfilterRows(scanlines.data(), info, bpp, RawRows{pixels.data(), info, bpp});
     }
-    return convertToRgbaPixels(pixels, raw, info);
+    pixels.resize(pixelCount * 4);
+    RgbaRows rows{pixels.data(), info, options.bottomUp, 0, {}};
+    if (int error = unfilterRows(scanlines.data(), info, bpp, rows)) return error;
+    return rows.error;
+}
+
+int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
+                   size_t size, bool convertToRgba)
+{
+    PngDecodeOptions options;
+    options.convertToRgba = convertToRgba;
+    return decodePngImage(pixels, width, height, data, size, options);
 }

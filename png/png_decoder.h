@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "inflate.h"
+
 // Codes this decoder adds to the shared numbering; nothing else uses them.
 constexpr int pngErrorDataTooShort = 92;   // the decompressed data holds fewer bytes than the image needs
 constexpr int pngErrorImageTooLarge = 93;  // width * height * bits per pixel, or width * height * 4,
@@ -46,3 +48,15 @@ constexpr int pngErrorImageTooLarge = 93;  // width * height * bits per pixel, o
 // also when a later step fails. On failure the pixels are unspecified.
 int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
                    size_t size, bool convertToRgba);
+
+// The same decoder with more choices.
+struct PngDecodeOptions {
+    bool convertToRgba = true;
+    // RGBA rows bottom row first, as OpenGL takes them; only with convertToRgba.
+    bool bottomUp = false;
+    // The inflate stage, with inflateZlib's contract; another one only to measure the rest of the
+    // decoder against other inflaters.
+    int (*inflate)(std::vector<unsigned char>& out, const unsigned char* in, size_t size) = inflateZlib;
+};
+int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
+                   size_t size, const PngDecodeOptions& options);

@@ -130,9 +130,4 @@ GLenum checkFramebufferStatus(GLenum target)
     return entry<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus")(target);
 }
 
-void generateMipmap(GLenum target)
-{
-    entry<PFNGLGENERATEMIPMAPPROC>("glGenerateMipmap")(target);
-}
-
 }  // namespace gl

@@ -28,6 +28,5 @@ void genFramebuffers(GLsizei count, GLuint* framebuffers);
 void bindFramebuffer(GLenum target, GLuint framebuffer);
 void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level);
 GLenum checkFramebufferStatus(GLenum target);
-void generateMipmap(GLenum target);
 
 }  // namespace gl

@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "load_times.h"
 #include "program.h"
 #include "settings.h"
 #include "texture.h"
@@ -50,12 +51,13 @@ void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindSce
 
 int buildScene(const SceneDefinition& scene)
 {
+    LoadStopwatch watch;
     const ProgramSources& sources = demoSettings.lowQuality ? scene.lowQuality : scene.highQuality;
     scene.programs->post = rebuild(scene.programs->post, postVertexSource, sources.postFragment);
-    if (!scene.programs->post)
-        return 0;
-    scene.programs->scene = rebuild(scene.programs->scene, sceneVertexSource, sources.sceneFragment);
-    return scene.programs->scene != 0;
+    if (scene.programs->post)
+        scene.programs->scene = rebuild(scene.programs->scene, sceneVertexSource, sources.sceneFragment);
+    loadTimes.programs += watch.lap();
+    return scene.programs->post && scene.programs->scene;
 }
 
 int initialiseScene(const SceneDefinition& scene)

@@ -1,11 +1,10 @@
 #include "texture.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "load_times.h"
+#include "picture_decoding.h"
 #include "platform.h"
-#include "png_decoder.h"
 
 std::vector<unsigned char> readWholeFile(const char* path)
 {
@@ -15,56 +14,40 @@ std::vector<unsigned char> readWholeFile(const char* path)
     return bytes;
 }
 
-namespace {
-
-// The file bytes live only as long as the decoding needs them.
-int decodeFile(const char* path, std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height)
-{
-    const std::vector<unsigned char> file = readWholeFile(path);
-    return decodePngImage(pixels, width, height, file.empty() ? nullptr : file.data(), file.size(), true);
-}
-
-std::vector<unsigned char> flippedRows(const std::vector<unsigned char>& pixels, uint32_t width, uint32_t height)
-{
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<unsigned char> flipped(pixels.size());
-    if (flipped.empty())  // a zero-width or zero-height picture has no rows to move
-        return flipped;
-    for (uint32_t i = 0; i < height; ++i)
-        std::memcpy(&flipped[i * rowBytes], &pixels[(height - 1 - i) * rowBytes], rowBytes);
-    return flipped;
-}
-
-}  // namespace
-
 GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
 {
     std::printf("Reading image %s\n", path);
-    std::vector<unsigned char> pixels;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    const int error = decodeFile(path, pixels, width, height);
-    if (error != 0) {
+    // Decoded ahead on a worker when the loading asked for it, here otherwise.
+    LoadStopwatch watch;
+    const DecodedPicture picture = takePicture({path, flip == 1, mipmap == 1});
+    loadTimes.pictureWait += watch.lap();
+    if (picture.error != 0) {
         char message[64];
-        std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", error);
+        std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", picture.error);
         std::printf("%s", message);
         platform::showErrorMessage(message);
         return 0;
     }
-    if (flip == 1)
-        pixels = flippedRows(pixels, width, height);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    loadTimes.uploads += watch.lap();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (mipmap == 1) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gl::generateMipmap(GL_TEXTURE_2D);
+        // The chain comes box-filtered from the decoding thread: uploading it costs far less than
+        // having the GL build it (llvmpipe takes tens of milliseconds per picture).
+        for (size_t i = 0; i < picture.mipLevels.size(); ++i) {
+            const MipLevel& level = picture.mipLevels[i];
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA, static_cast<GLsizei>(level.width),
+                         static_cast<GLsizei>(level.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+        }
+        loadTimes.mipmaps += watch.lap();
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

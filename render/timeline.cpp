@@ -138,11 +138,12 @@ void redrawTimeline(float t)
         playOrder[index]->draw();
 }
 
-std::vector<std::string> sceneFiles()
+std::vector<PictureRequest> scenePictures()
 {
-    std::vector<std::string> files;
+    std::vector<PictureRequest> pictures;
     for (int index : InitialisationOrder)
         for (int i = 0; i < playOrder[index]->textureCount; ++i)
-            files.push_back(playOrder[index]->textures[i].path);
-    return files;
+            pictures.push_back({playOrder[index]->textures[i].path, playOrder[index]->textures[i].flip == 1,
+                                playOrder[index]->textures[i].mipmap == 1});
+    return pictures;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_decoding.h"
 #include "program.h"
 #include "scene.h"
 
@@ -59,5 +60,5 @@ void resetTimeline();
 void stepTimelineTo(double t, double fps);
 // Draws the active scene again as it was last updated, without updating it: a held picture.
 void redrawTimeline(float t);
-// The files every scene reads, in loading order, as the scenes name them.
-std::vector<std::string> sceneFiles();
+// The pictures every scene loads, in loading order, as the scenes name them.
+std::vector<PictureRequest> scenePictures();

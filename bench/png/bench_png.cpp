@@ -1,15 +1,20 @@
 // Decodes five generated pictures (written by libpng at its default compression) to RGBA with our
 // decoder and with libpng, and ends with a table of the time per image and the ratio.
+// `bench_png --pictures [directory]` instead decodes the demo's own pictures (see benchPictures).
 #include "png_decoder.h"
 #include "png_oracle.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -153,10 +158,112 @@ private:
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
+// ---- The demo's own pictures ---------------------------------------------------------------
+
+// inflateZlib's contract on libdeflate: the output grows until the stream fits.
+int inflateWithLibdeflate(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
+{
+    static libdeflate_decompressor* const decompressor = libdeflate_alloc_decompressor();
+    for (;;) {
+        size_t produced = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(decompressor, in, size, out.data(), out.size(), &produced);
+        if (result == LIBDEFLATE_SUCCESS) {
+            out.resize(produced);
+            return 0;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) return 1;
+        out.resize(2 * out.size() + 4096);
+    }
+}
+
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Thread CPU time of the fastest of five runs: the machines this runs on are shared.
+template <class Decode>
+double bestOfFive(const Decode& decode)
+{
+    double best = INFINITY;
+    for (int run = 0; run < 5; ++run) {
+        const double start = threadMilliseconds();
+        decode();
+        best = std::min(best, threadMilliseconds() - start);
+    }
+    return best;
+}
+
+// The picture names of pictures.manifest, in its order.
+std::vector<std::string> manifestNames(const std::string& directory)
+{
+    std::ifstream manifest(directory + "/pictures.manifest");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(manifest, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find(' ')));
+    return names;
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    return Bytes(text.begin(), text.end());
+}
+
+// Every picture to RGBA on this thread: ours, libpng, and libdeflate's inflate with our
+// unfiltering and conversion (the floor of a faster inflate alone). All three must agree.
+int benchPictures(const std::string& directory)
+{
+    const std::vector<std::string> names = manifestNames(directory);
+    if (names.empty()) {
+        std::fprintf(stderr, "no pictures listed in %s/pictures.manifest (build the resources first)\n",
+                     directory.c_str());
+        return 1;
+    }
+    PngDecodeOptions withLibdeflate;
+    withLibdeflate.inflate = inflateWithLibdeflate;
+    std::printf("%-8s %9s %10s %10s %14s %8s\n", "picture", "Mpixel", "ours ms", "libpng ms", "libdeflate ms",
+                "ratio");
+    double megapixels = 0, ours = 0, libpng = 0, floor = 0;
+    for (const std::string& name : names) {
+        const Bytes file = readFile(directory + "/" + name);
+        std::vector<unsigned char> pixels, floorPixels;
+        uint32_t width = 0, height = 0;
+        LibpngImage theirs;
+        if (decodePngImage(pixels, width, height, file.data(), file.size(), true) != 0 ||
+            decodePngImage(floorPixels, width, height, file.data(), file.size(), withLibdeflate) != 0 ||
+            !readPngRgbaWithLibpng(file, theirs) || pixels != theirs.pixels || floorPixels != pixels) {
+            std::fprintf(stderr, "%s: the decoders disagree or fail\n", name.c_str());
+            return 1;
+        }
+        const double picture[3] = {
+            bestOfFive([&] { decodePngImage(pixels, width, height, file.data(), file.size(), true); }),
+            bestOfFive([&] { readPngRgbaWithLibpng(file, theirs); }),
+            bestOfFive([&] { decodePngImage(pixels, width, height, file.data(), file.size(), withLibdeflate); })};
+        const double mpixel = double(width) * height / 1e6;
+        std::printf("%-8s %9.2f %10.2f %10.2f %14.2f %8.2f\n", name.c_str(), mpixel, picture[0], picture[1],
+                    picture[2], picture[0] / picture[1]);
+        megapixels += mpixel;
+        ours += picture[0];
+        libpng += picture[1];
+        floor += picture[2];
+    }
+    std::printf("%-8s %9.2f %10.1f %10.1f %14.1f %8.2f\n", "total", megapixels, ours, libpng, floor, ours / libpng);
+    std::printf("thread CPU time, best of 5 per picture and decoder; ratio: ours / libpng\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--pictures") return benchPictures(argc >= 3 ? argv[2] : ORBIDANE_RESOURCES_DIR);
     const std::vector<TestPicture> pictures = testPictures();
     for (const TestPicture& picture : pictures) {
         std::printf("%s: %zu bytes\n", picture.name.c_str(), picture.file.size());

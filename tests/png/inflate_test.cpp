@@ -1,10 +1,12 @@
 #include "crafting.h"
 #include "inflate.h"
 #include "png_oracle.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -462,6 +464,108 @@ TEST(Inflate, OverSubscriptionShowsOnlyWhenAnotherCodeFollows)
     w.bits(0, 8);
     Bytes out;
     EXPECT_EQ(64, inflateBytes(out, w.stream()));
+}
+
+// ---- Differential against the former bit-by-bit decoder ------------------------------------
+
+// The same code and, on success, the same bytes, whatever the output's initial size.
+void expectSameAsReference(const Bytes& stream, const std::string& name)
+{
+    Bytes expected;
+    const int expectedCode = reference::inflateZlib(expected, stream.data(), stream.size());
+    for (size_t hint : {size_t(0), stream.size(), 4 * stream.size() + 64}) {
+        Bytes out(hint, 0xEE);
+        const int code = inflateBytes(out, stream);
+        ASSERT_EQ(expectedCode, code) << name << ", hint " << hint;
+        if (code == 0) {
+            ASSERT_EQ(expected, out) << name << ", hint " << hint;
+        }
+    }
+}
+
+// Every cut of the stream, and single bit flips and byte overwrites spread over it.
+void expectDamageHandledAlike(const Bytes& stream, const std::string& name, std::mt19937& rng)
+{
+    for (size_t size = 0; size < stream.size(); ++size)
+        expectSameAsReference(Bytes(stream.begin(), stream.begin() + size), name + ", cut at " + std::to_string(size));
+    for (int i = 0; i < 300 && !stream.empty(); ++i) {
+        Bytes damaged = stream;
+        const size_t at = rng() % stream.size();
+        if (i % 2)
+            damaged[at] ^= static_cast<unsigned char>(1u << (rng() % 8));
+        else
+            damaged[at] = static_cast<unsigned char>(rng());
+        expectSameAsReference(damaged, name + ", byte " + std::to_string(at) + " changed");
+    }
+}
+
+TEST(InflateMatchesReference, ZlibStreamsWholeCutAndDamaged)
+{
+    std::mt19937 rng(21);
+    for (const NamedData& item : differentialCorpus())
+        for (int level : {1, 6, 9})
+            for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED})
+                expectSameAsReference(compressWithZlib(item.data, level, strategy), item.name);
+
+    const NamedData small[] = {
+        {"text", textBytes(2500, 5)}, {"random", randomBytes(600, 6)}, {"repetitive", repetitiveBytes(4000, 7)}};
+    for (const NamedData& item : small)
+        for (int strategy : {Z_DEFAULT_STRATEGY, Z_RLE, Z_FIXED})
+            expectDamageHandledAlike(compressWithZlib(item.data, 9, strategy), item.name, rng);
+}
+
+TEST(InflateMatchesReference, MalformedStreamsWholeCutAndDamaged)
+{
+    std::mt19937 rng(22);
+    for (const StreamCase& c : malformedStreams()) expectDamageHandledAlike(c.stream, c.name, rng);
+}
+
+// Code lengths of a complete code of `count` codes no longer than 15 bits, by splitting random
+// leaves, handed to random symbols.
+std::vector<unsigned> randomCompleteLengths(size_t symbols, unsigned count, std::mt19937& rng)
+{
+    std::vector<unsigned> leaves{0};
+    while (leaves.size() < count) {
+        unsigned& leaf = leaves[rng() % leaves.size()];
+        if (leaf == 15) continue;
+        leaf += 1;
+        leaves.push_back(leaf);
+    }
+    std::vector<unsigned> lengths(symbols, 0);
+    std::vector<size_t> order(symbols);
+    for (size_t i = 0; i < symbols; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i = 0; i < leaves.size(); ++i) lengths[order[i]] = leaves[i];
+    return lengths;
+}
+
+// Dynamic blocks with complete, incomplete and over-subscribed codes of every length up to 15,
+// followed by random bits: long codes, empty slots and odd trees, each against the data's end.
+TEST(InflateMatchesReference, RandomCodesOverRandomBits)
+{
+    std::mt19937 rng(23);
+    for (int round = 0; round < 1500; ++round) {
+        auto lengthsFor = [&](size_t symbols, unsigned count) {
+            std::vector<unsigned> lengths = randomCompleteLengths(symbols, count, rng);
+            const unsigned damage = rng() % 4;  // 0: one code fewer, 1: one code more, else complete
+            const size_t at = rng() % symbols;
+            if (damage == 0) lengths[at] = 0;
+            if (damage == 1) lengths[at] = 1 + rng() % 15;
+            return lengths;
+        };
+        std::vector<unsigned> literals = lengthsFor(288, 2 + rng() % 286);
+        if (literals[256] == 0 && rng() % 4) literals[256] = 15;
+        const std::vector<unsigned> distances = lengthsFor(32, 1 + rng() % 32);
+
+        DeflateWriter w;
+        dynamicBlock(w, rng() % 2, literals, distances);
+        // Some literals first, so that matches have something to copy.
+        const HuffmanCode code = canonicalCode(literals);
+        for (unsigned i = 0; i < 40; ++i)
+            if (unsigned symbol = rng() % 256; literals[symbol]) w.symbol(code, symbol);
+        for (unsigned i = 0, bits = rng() % 3000; i < bits; ++i) w.bits(rng() % 2, 1);
+        expectSameAsReference(w.stream(), "round " + std::to_string(round));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "inflate.h"
 #include "png_decoder.h"
 #include "png_oracle.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -367,6 +368,112 @@ TEST(PngDecoder, ZeroWidthOrHeightGivesNoPixels)
         EXPECT_TRUE(result.pixels.empty()) << c.name;
     }
     EXPECT_EQ(36, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
+}
+
+// ---- Differential against the former decoder -----------------------------------------------
+
+// The same code, size report and pixels in both output forms; bottom-up RGBA is top-down RGBA with
+// its rows in reverse order, and fails alike.
+void expectSameAsReference(const Bytes& file, const std::string& name)
+{
+    DecodeResult rgba;
+    for (bool convertToRgba : {true, false}) {
+        DecodeResult expected;
+        expected.code = reference::decodePngImage(expected.pixels, expected.width, expected.height, file.data(),
+                                                  file.size(), convertToRgba);
+        const DecodeResult actual = decode(file, convertToRgba);
+        ASSERT_EQ(expected.code, actual.code) << name << ", RGBA " << convertToRgba;
+        const bool sizeRead = expected.code != 48 && expected.code != 27 && expected.code != 28 && expected.code != 29;
+        if (sizeRead) {
+            ASSERT_EQ(expected.width, actual.width) << name;
+            ASSERT_EQ(expected.height, actual.height) << name;
+        }
+        if (expected.code == 0) {
+            ASSERT_EQ(expected.pixels, actual.pixels) << name << ", RGBA " << convertToRgba;
+        }
+        if (convertToRgba) rgba = actual;
+    }
+    PngDecodeOptions bottomUp;
+    bottomUp.bottomUp = true;
+    DecodeResult flipped;
+    flipped.code = decodePngImage(flipped.pixels, flipped.width, flipped.height, file.data(), file.size(), bottomUp);
+    ASSERT_EQ(rgba.code, flipped.code) << name << ", bottom-up";
+    if (rgba.code != 0) return;
+    const size_t rowBytes = size_t(rgba.width) * 4;
+    for (uint32_t y = 0; y < rgba.height; ++y)
+        ASSERT_TRUE(std::equal(rgba.pixels.begin() + y * rowBytes, rgba.pixels.begin() + (y + 1) * rowBytes,
+                               flipped.pixels.begin() + (rgba.height - 1 - y) * rowBytes))
+            << name << ", bottom-up row " << y;
+}
+
+TEST(PngMatchesReference, LibpngFilesAndMalformedFiles)
+{
+    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+    std::mt19937 rng(31);
+    for (Format format : formats)
+        for (bool interlaced : {false, true})
+            for (int filter = -1; filter <= 4; ++filter)
+                for (auto [width, height] : {std::pair{1u, 1u}, {9u, 4u}, {37u, 13u}}) {
+                    PngContent content = makeImage(format, width, height, filter % 2 == 0, rng);
+                    content.interlaced = interlaced;
+                    content.filterType = filter;
+                    expectSameAsReference(writePngWithLibpng(content), "libpng file");
+                }
+    for (const PngCase& c : malformedFiles()) expectSameAsReference(c.file, c.name);
+}
+
+// The unfiltered bytes each row takes, in file order (Adam7: pass by pass, empty passes left out).
+std::vector<size_t> rowLengths(uint32_t width, uint32_t height, unsigned bpp, bool interlaced)
+{
+    static const unsigned adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<size_t> rows;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const unsigned* p = interlaced ? adam7[pass] : adam7[6];
+        const size_t passWidth = interlaced ? (width + p[2] - 1 - p[0]) / p[2] : width;
+        const size_t passHeight = interlaced ? (height + p[3] - 1 - p[1]) / p[3] : height;
+        if (passWidth == 0 && interlaced) continue;
+        rows.insert(rows.end(), passHeight, (passWidth * bpp + 7) / 8);
+    }
+    return rows;
+}
+
+// Random samples under random filter types (now and then an invalid one), random palettes that
+// some indices miss, colour keys, and data cut short: every filter at every pixel width, against
+// the order of the errors.
+TEST(PngMatchesReference, RandomScanlinesInEveryFormat)
+{
+    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+    std::mt19937 rng(32);
+    for (Format format : formats)
+        for (int round = 0; round < 60; ++round) {
+            const uint32_t width = rng() % 40, height = rng() % 14;
+            const bool interlaced = rng() % 2;
+            const unsigned bpp = channelsOf(format.colourType) * format.bitDepth;
+            Bytes scanlines;
+            for (size_t length : rowLengths(width, height, bpp, interlaced)) {
+                scanlines.push_back(static_cast<unsigned char>(rng() % 40 == 0 ? 5 + rng() % 251 : rng() % 5));
+                for (size_t i = 0; i < length; ++i) scanlines.push_back(static_cast<unsigned char>(rng()));
+            }
+            if (rng() % 8 == 0 && !scanlines.empty()) scanlines.resize(rng() % scanlines.size());
+            std::vector<PngChunk> chunks{ihdrChunk(width, height, format.bitDepth, format.colourType, interlaced)};
+            if (format.colourType == 3 && rng() % 8) {
+                const size_t entries = 1 + rng() % (1u << format.bitDepth);
+                chunks.push_back({"PLTE", Bytes(3 * entries, static_cast<unsigned char>(rng()))});
+                if (rng() % 2) chunks.push_back({"tRNS", Bytes(rng() % (entries + 1), 77)});
+            }
+            if ((format.colourType == 0 || format.colourType == 2) && rng() % 2) {
+                const Bytes key = format.colourType == 0 ? Bytes{0, static_cast<unsigned char>(rng() % 4)} : Bytes(6, 0);
+                chunks.push_back({"tRNS", key});
+            }
+            chunks.push_back(idatChunk(scanlines));
+            chunks.push_back(iendChunk());
+            expectSameAsReference(buildPng(chunks), "round " + std::to_string(round) + ", type " +
+                                                        std::to_string(format.colourType) + ", depth " +
+                                                        std::to_string(format.bitDepth));
+        }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """Runs the real demo binary on its own Xvfb server and drives it like a user (xdotool, X11)."""
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -10,6 +11,8 @@ import time
 BINARY = os.environ["ORBIDANE_BINARY"]
 PROBE = os.environ["X11_PROBE"]
 RESOURCES = os.environ["ORBIDANE_RESOURCES"]
+# What starts the binary, if it is not a native one (the Windows build runs under Wine).
+LAUNCHER = shlex.split(os.environ.get("ORBIDANE_LAUNCHER", ""))
 
 
 class XServer:
@@ -114,7 +117,7 @@ class Demo:
         self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+")
         environment = server.env() if server else dict(os.environ)
         environment.update(env or {})
-        self.process = subprocess.Popen([program, *args], cwd=self.folder, env=environment, stdout=self.stdout,
+        self.process = subprocess.Popen([*LAUNCHER, program, *args], cwd=self.folder, env=environment, stdout=self.stdout,
                                         stderr=self.stderr, start_new_session=True)
 
     def link_resources(self, without, replace):

@@ -135,7 +135,8 @@ class InstallTest(ShellTest):
     def test_installed_program_runs_from_another_folder(self):
         prefix = tempfile.mkdtemp(prefix="orbidane-prefix-")
         try:
-            subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True, capture_output=True)
+            installed = subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], capture_output=True, text=True)
+            self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
             for path in ("bin/orbidane", "bin/orbidane-capture", "share/orbidane/resources/m",
                          "share/orbidane/resources/2a", "share/icons/hicolor/256x256/apps/orbidane.png",
                          "share/man/man6/orbidane.6", "share/man/man6/orbidane-capture.6"):
@@ -164,8 +165,9 @@ class PackageTest(unittest.TestCase):
     def test_debian_package_holds_the_installed_tree(self):
         folder = tempfile.mkdtemp(prefix="orbidane-package-")
         try:
-            subprocess.run(["cpack", "-G", "DEB", "-B", folder, "--config", os.path.join(BUILD, "CPackConfig.cmake")],
-                           check=True, capture_output=True, cwd=BUILD)
+            made = subprocess.run(["cpack", "-G", "DEB", "-B", folder, "--config",
+                                   os.path.join(BUILD, "CPackConfig.cmake")], capture_output=True, text=True, cwd=BUILD)
+            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
             packages = [name for name in os.listdir(folder) if name.endswith(".deb")]
             self.assertEqual(len(packages), 1, os.listdir(folder))
             deb = os.path.join(folder, packages[0])

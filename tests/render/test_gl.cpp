@@ -1,6 +1,5 @@
 // The GL layer, texture loader and two-pass draw on Mesa's software renderer.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "offscreen_gl.h"
 #include "platform.h"
+#include "png_file.h"
 #include "program.h"
 #include "scene.h"
 #include "texture.h"
@@ -65,19 +65,14 @@ std::string linkLog(GLuint program)
 
 void writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    pngfile::Layout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colour = pngfile::Colour::Rgba;
+    std::vector<const uint8_t*> rows;
     for (int y = 0; y < height; ++y)
-        png_write_row(png, &rgba[static_cast<size_t>(y) * width * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+        rows.push_back(&rgba[static_cast<size_t>(y) * width * 4]);
+    ASSERT_EQ(pngfile::write(path, layout, rows), "");
 }
 
 // A PNG that libpng would refuse to write: zero pixels wide, two rows of filter bytes only.

@@ -21,7 +21,7 @@
 #include "gl.h"
 #include "loading_screen.h"
 #include "music.h"
-#include "png_file.h"
+#include "frame_png.h"
 #include "settings.h"
 #include "timeline.h"
 #include "video_encoder.h"

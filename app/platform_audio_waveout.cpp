@@ -1,0 +1,78 @@
+// waveOut backend of the platform audio output: the device plays the caller's buffer in place,
+// as one prepared header (a new one for every start or seek).
+#include <windows.h>
+// After windows.h: it needs its types.
+#include <mmsystem.h>
+
+#include "platform_audio.h"
+
+namespace platform {
+
+struct AudioOutput {
+    HWAVEOUT device = nullptr;
+    WAVEHDR header{};
+};
+
+AudioOutput* openAudioOutput(int sampleRate, int channels)
+{
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = static_cast<WORD>(channels);
+    format.nSamplesPerSec = static_cast<DWORD>(sampleRate);
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<WORD>(channels * 2);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    auto* output = new AudioOutput;
+    if (waveOutOpen(&output->device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+        delete output;
+        return nullptr;
+    }
+    return output;
+}
+
+namespace {
+
+// Stops the sound and takes the header back from the device.
+void releaseHeader(AudioOutput* output)
+{
+    if (!(output->header.dwFlags & WHDR_PREPARED))
+        return;
+    waveOutReset(output->device);
+    waveOutUnprepareHeader(output->device, &output->header, sizeof output->header);
+}
+
+}  // namespace
+
+void playAudio(AudioOutput* output, const void* bytes, size_t count)
+{
+    releaseHeader(output);
+    output->header = WAVEHDR{};
+    output->header.lpData = static_cast<LPSTR>(const_cast<void*>(bytes));
+    output->header.dwBufferLength = static_cast<DWORD>(count);
+    waveOutPrepareHeader(output->device, &output->header, sizeof output->header);
+    waveOutWrite(output->device, &output->header, sizeof output->header);
+    waveOutRestart(output->device);  // a paused device stays paused through a new write
+}
+
+void pauseAudio(AudioOutput* output, bool paused)
+{
+    if (paused)
+        waveOutPause(output->device);
+    else
+        waveOutRestart(output->device);
+}
+
+void resetAudio(AudioOutput* output)
+{
+    waveOutReset(output->device);
+}
+
+void closeAudio(AudioOutput* output)
+{
+    // The header goes back to the application before the device closes.
+    releaseHeader(output);
+    waveOutClose(output->device);
+    delete output;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The platform's MP3 service, under the shared decoding rules of mp3_decode.cpp: the length of
+// a stream, and a decoder fed one fixed-size source block at a time.
+#pragma once
+#include <cstddef>
+
+namespace mp3 {
+
+// The size of every block the decoder is fed.
+constexpr size_t sourceBlockSize = 522;
+
+// Seconds of sound the whole stream holds; 0 when no frame can be found.
+double streamDuration(const unsigned char* bytes, size_t count);
+
+struct BlockDecoder;
+// A decoder to 16-bit stereo PCM at the track's rate; null when it cannot be opened.
+BlockDecoder* openBlockDecoder();
+// Decodes one source block of sourceBlockSize bytes and writes at most `room` bytes of the PCM
+// it yields to `out`; returns how many it wrote (what does not fit is dropped).
+size_t decodeBlock(BlockDecoder* decoder, const unsigned char* block, unsigned char* out, size_t room);
+void closeBlockDecoder(BlockDecoder* decoder);
+
+}  // namespace mp3

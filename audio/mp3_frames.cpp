@@ -1,0 +1,119 @@
+#include "mp3_frames.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace mp3 {
+namespace {
+
+struct FrameHeader {
+    size_t length;          // bytes, header included
+    int samplesPerFrame;
+    int sampleRate;
+    size_t sideInfoOffset;  // where the Xing/Info tag would start: header plus side information
+};
+
+// A Layer III frame header at p (4 bytes available), or false.
+bool readHeader(const unsigned char* p, FrameHeader& header)
+{
+    if (p[0] != 0xff || (p[1] & 0xe0) != 0xe0)
+        return false;
+    const int version = (p[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = (p[1] >> 1) & 3;    // 1: Layer III
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return false;
+    static const int mpeg1Kbps[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int mpeg2Kbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int mpeg1Rates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = version == 3;
+    const int kbps = (mpeg1 ? mpeg1Kbps : mpeg2Kbps)[bitrateIndex];
+    header.sampleRate = mpeg1Rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    header.samplesPerFrame = mpeg1 ? 1152 : 576;
+    const int padding = (p[2] >> 1) & 1;
+    header.length = static_cast<size_t>((mpeg1 ? 144000 : 72000) * kbps / header.sampleRate + padding);
+    const bool mono = (p[3] >> 6) == 3;
+    header.sideInfoOffset = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    return true;
+}
+
+uint32_t bigEndian32(const unsigned char* p)
+{
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Past an ID3v2 tag at the start, if there is one.
+size_t firstFrameSearchStart(const unsigned char* bytes, size_t count)
+{
+    if (count < 10 || std::memcmp(bytes, "ID3", 3) != 0)
+        return 0;
+    const size_t size = size_t{bytes[6] & 0x7fu} << 21 | size_t{bytes[7] & 0x7fu} << 14 |
+                        size_t{bytes[8] & 0x7fu} << 7 | (bytes[9] & 0x7fu);
+    const size_t footer = (bytes[5] & 0x10) ? 10 : 0;
+    return 10 + size + footer;
+}
+
+// The audio frame count and gapless trims of a Xing/Info tag in the frame at p; false without one.
+bool readInfoTag(const unsigned char* p, size_t available, const FrameHeader& header, long long& samples)
+{
+    size_t at = header.sideInfoOffset;
+    if (available < at + 8 || header.length > available ||
+        (std::memcmp(p + at, "Xing", 4) != 0 && std::memcmp(p + at, "Info", 4) != 0))
+        return false;
+    const uint32_t flags = bigEndian32(p + at + 4);
+    at += 8;
+    if (!(flags & 1) || at + 4 > header.length)
+        return false;  // no frame count: the frames have to be walked
+    const uint32_t frames = bigEndian32(p + at);
+    at += 4;
+    if (flags & 2)
+        at += 4;    // byte count
+    if (flags & 4)
+        at += 100;  // seek table
+    if (flags & 8)
+        at += 4;    // quality
+    samples = static_cast<long long>(frames) * header.samplesPerFrame;
+    // The LAME extension: encoder name (9), revision (1), low-pass (1), replay gain (8), flags (1),
+    // bit rate (1), then the delay and padding as two 12-bit numbers.
+    const size_t trims = at + 21;
+    if (trims + 3 <= header.length && std::memcmp(p + at, "LAME", 4) == 0) {
+        const long long delay = (p[trims] << 4) | (p[trims + 1] >> 4);
+        const long long padding = ((p[trims + 1] & 0x0f) << 8) | p[trims + 2];
+        if (delay + padding < samples)
+            samples -= delay + padding;
+    }
+    return true;
+}
+
+}  // namespace
+
+double scanStreamDuration(const unsigned char* bytes, size_t count)
+{
+    size_t offset = firstFrameSearchStart(bytes, count);
+    long long samples = 0;
+    int sampleRate = 0;
+    bool first = true;
+    while (offset + 4 <= count) {
+        FrameHeader header;
+        if (!readHeader(bytes + offset, header)) {
+            ++offset;  // resynchronise on the next possible header
+            continue;
+        }
+        if (offset + header.length > count)
+            break;  // a cut-off last frame holds no whole frame of sound
+        if (first) {
+            first = false;
+            sampleRate = header.sampleRate;
+            if (readInfoTag(bytes + offset, count - offset, header, samples))
+                return static_cast<double>(samples) / sampleRate;
+        }
+        // Frames of another rate are stray bytes that happen to look like a header.
+        if (header.sampleRate == sampleRate)
+            samples += header.samplesPerFrame;
+        offset += header.sampleRate == sampleRate ? header.length : 1;
+    }
+    return sampleRate ? static_cast<double>(samples) / sampleRate : 0.0;
+}
+
+}  // namespace mp3

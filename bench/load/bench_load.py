@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Start to first frame of the real demo, the way a user meets it: the program on its own Xvfb
+server, music on (SDL's disk audio driver), Start pressed as soon as the setup dialog shows.
+Prints, per run, the time from the key press to the window and to the clock in its title, and
+the program's own breakdown (--load-times); once on all cores, once pinned to one.
+
+    bench/load/bench_load.py build/orbidane [--runs 3]     (from the source folder)
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "program"))
+os.environ.setdefault("X11_PROBE", "")
+os.environ.setdefault("ORBIDANE_BINARY", "")
+os.environ.setdefault("ORBIDANE_RESOURCES", "")
+
+
+def run_once(binary, cores, server):
+    env = server.env()
+    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+    command = [binary, "--load-times"]
+    if cores == 1:
+        command = ["taskset", "-c", "0"] + command
+    with tempfile.TemporaryFile("w+") as errors:
+        demo = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+        dialog = server.wait_for("Convexa 2014")
+        server.run("xdotool", "windowfocus", "--sync", dialog[0])
+        start = time.monotonic()
+        server.run("xdotool", "key", "Return")
+        window = None
+        while not window:
+            window = server.find("Orbidane")
+        shown = time.monotonic() - start
+        while not server.title(window).startswith("Orbidane - "):
+            time.sleep(0.005)
+        clock = time.monotonic() - start
+        server.run("xdotool", "key", "--window", window[0], "Escape")
+        demo.wait(30)
+        errors.seek(0)
+        steps = dict((name.strip(), float(value)) for name, value in
+                     re.findall(r"^load time: (.+?)\s+([\d.]+) s$", errors.read(), re.MULTILINE))
+    return shown, clock, steps
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("binary")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    from demo_harness import XServer
+    binary = os.path.abspath(args.binary)
+    os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))  # where resources/ is
+    server = XServer()
+    try:
+        for cores in (os.cpu_count(), 1):
+            runs = [run_once(binary, cores, server) for _ in range(args.runs)]
+            print(f"{cores} core(s), {args.runs} runs, medians (load average {os.getloadavg()[0]:.1f}):")
+            print(f"  Start to window            {statistics.median(r[0] for r in runs):7.3f} s")
+            print(f"  Start to first frame       {statistics.median(r[1] for r in runs):7.3f} s")
+            for name in runs[0][2]:
+                print(f"    {name:24s} {statistics.median(r[2][name] for r in runs):7.3f} s")
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()

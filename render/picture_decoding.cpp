@@ -1,0 +1,180 @@
+#include "picture_decoding.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform.h"
+#include "png_decoder.h"
+
+namespace {
+
+// Decoded pictures waiting for their upload, at most: enough to keep every worker busy while the
+// main thread uploads, few enough that a handful of large pictures is all that waits in memory.
+constexpr size_t ExtraAhead = 2;
+
+struct Slot {
+    PictureRequest request;
+    enum class State { Waiting, Decoding, Done, Taken } state = State::Waiting;
+    DecodedPicture picture;
+};
+
+class Decoder {
+public:
+    explicit Decoder(std::vector<PictureRequest> requests)
+    {
+        for (PictureRequest& request : requests)
+            slots_.push_back(Slot{std::move(request), Slot::State::Waiting, {}});
+        const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+        ahead_ = workers + ExtraAhead;
+        for (unsigned i = 0; i < workers; ++i)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    ~Decoder()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    // False when no slot is there for this picture.
+    bool take(const PictureRequest& request, DecodedPicture& picture)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
+            return s.state != Slot::State::Taken && s.request.flip == request.flip &&
+                   s.request.mipmap == request.mipmap && s.request.path == request.path;
+        });
+        if (slot == slots_.end())
+            return false;
+        if (slot->state == Slot::State::Waiting) {  // asked for before the workers got to it
+            slot->state = Slot::State::Taken;
+            lock.unlock();
+            picture = decodePicture(request);
+            return true;
+        }
+        changed_.wait(lock, [&] { return slot->state == Slot::State::Done; });
+        picture = std::move(slot->picture);
+        slot->state = Slot::State::Taken;
+        --held_;
+        changed_.notify_all();  // room for one more ahead
+        return true;
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            Slot* slot = nullptr;
+            changed_.wait(lock, [&] {
+                if (stopping_)
+                    return true;
+                if (held_ >= ahead_)
+                    return false;
+                const auto waiting = std::find_if(slots_.begin(), slots_.end(),
+                                                  [](const Slot& s) { return s.state == Slot::State::Waiting; });
+                slot = waiting == slots_.end() ? nullptr : &*waiting;
+                return slot != nullptr;
+            });
+            if (stopping_)
+                return;
+            slot->state = Slot::State::Decoding;
+            ++held_;
+            const PictureRequest request = slot->request;
+            lock.unlock();
+            DecodedPicture picture = decodePicture(request);
+            lock.lock();
+            slot->picture = std::move(picture);
+            slot->state = Slot::State::Done;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Slot> slots_;  // never resized while the workers run
+    size_t held_ = 0;          // pictures being decoded or decoded and not yet taken
+    size_t ahead_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+std::unique_ptr<Decoder> decoder;
+
+}  // namespace
+
+MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height)
+{
+    MipLevel level;
+    level.width = std::max(1u, width / 2);
+    level.height = std::max(1u, height / 2);
+    level.pixels.resize(static_cast<size_t>(level.width) * level.height * 4);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    // Along a side of 1 the "second" texel is the first again.
+    const size_t right = width > 1 ? 4 : 0;
+    const size_t down = height > 1 ? rowBytes : 0;
+    for (uint32_t y = 0; y < level.height; ++y) {
+        const unsigned char* top = pixels + static_cast<size_t>(2 * y) * rowBytes;
+        unsigned char* out = &level.pixels[static_cast<size_t>(y) * level.width * 4];
+        for (uint32_t x = 0; x < level.width; ++x) {
+            const unsigned char* a = top + static_cast<size_t>(2 * x) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[4 * x + c] = static_cast<unsigned char>((a[c] + a[c + right] + a[c + down] + a[c + down + right] + 2) >> 2);
+        }
+    }
+    return level;
+}
+
+DecodedPicture decodePicture(const PictureRequest& request)
+{
+    // The file bytes live only as long as the decoding needs them. A flipped picture comes out of
+    // the decoder bottom row first, with no second copy.
+    std::vector<unsigned char> file;
+    platform::readWholeFile(request.path.c_str(), file);
+    PngDecodeOptions options;
+    options.bottomUp = request.flip;
+    DecodedPicture picture;
+    picture.error = decodePngImage(picture.pixels, picture.width, picture.height, file.empty() ? nullptr : file.data(),
+                                   file.size(), options);
+    file = {};
+    if (picture.error == 0 && request.mipmap && picture.width > 0 && picture.height > 0) {
+        const unsigned char* above = picture.pixels.data();
+        uint32_t width = picture.width;
+        uint32_t height = picture.height;
+        while (width > 1 || height > 1) {
+            MipLevel level = halveLevel(above, width, height);
+            width = level.width;
+            height = level.height;
+            picture.mipLevels.push_back(std::move(level));
+            above = picture.mipLevels.back().pixels.data();  // the vector's buffer moves with it
+        }
+    }
+    return picture;
+}
+
+void startPictureDecoding(std::vector<PictureRequest> requests)
+{
+    decoder.reset();
+    decoder = std::make_unique<Decoder>(std::move(requests));
+}
+
+DecodedPicture takePicture(const PictureRequest& request)
+{
+    DecodedPicture picture;
+    if (decoder && decoder->take(request, picture))
+        return picture;
+    return decodePicture(request);
+}
+
+void stopPictureDecoding()
+{
+    decoder.reset();
+}

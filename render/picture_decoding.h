@@ -1,0 +1,42 @@
+// Pictures decoded on worker threads ahead of the GL uploads, which stay on the main thread in
+// the scenes' order: while one picture is uploaded, the next ones are being decoded.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MipLevel {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<unsigned char> pixels;  // RGBA
+};
+
+struct DecodedPicture {
+    int error = 0;  // the decoder's code; 0 when the pixels are there
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<unsigned char> pixels;  // RGBA, bottom row first when asked for flipped
+    std::vector<MipLevel> mipLevels;    // when asked for: levels 1, 2, ... down to 1 x 1
+};
+
+struct PictureRequest {
+    std::string path;
+    bool flip;
+    bool mipmap;
+};
+
+// Reads and decodes a picture here and now, with its mipmap chain when asked for.
+DecodedPicture decodePicture(const PictureRequest& request);
+
+// The next level of a mipmap chain: half the size in each direction (at least 1), each texel the
+// rounded mean of the 2 x 2 texels above it (of the 1 or 2 that exist along a side of 1).
+MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height);
+
+// Starts decoding the pictures in this order on one worker per core, never more than a few ahead
+// of what has been taken (memory stays bounded). Replaces any earlier set.
+void startPictureDecoding(std::vector<PictureRequest> requests);
+// The next picture with this path and flip: waits for its worker, or decodes it here when it was
+// not asked for.
+DecodedPicture takePicture(const PictureRequest& request);
+// Ends the workers (after the picture each is on); what was not taken is dropped.
+void stopPictureDecoding();

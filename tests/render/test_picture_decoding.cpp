@@ -1,0 +1,105 @@
+// Pictures decoded ahead on worker threads: the same result as decoding in place, whatever order
+// they are asked for in, and mipmap chains built by the box filter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picture_decoding.h"
+#include "png_file.h"
+
+namespace {
+
+std::string writePicture(const std::string& name, int width, int height, int seed)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 7 + seed * 31);
+    pngfile::Layout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colour = pngfile::Colour::Rgba;
+    std::vector<const uint8_t*> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(&rgba[static_cast<size_t>(y) * width * 4]);
+    const std::string path = testing::TempDir() + name;
+    EXPECT_EQ(pngfile::write(path, layout, rows), "");
+    return path;
+}
+
+void expectSame(const DecodedPicture& a, const DecodedPicture& b)
+{
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.pixels, b.pixels);
+    ASSERT_EQ(a.mipLevels.size(), b.mipLevels.size());
+    for (size_t i = 0; i < a.mipLevels.size(); ++i)
+        EXPECT_EQ(a.mipLevels[i].pixels, b.mipLevels[i].pixels) << "level " << i + 1;
+}
+
+TEST(PictureDecoding, WorkersGiveWhatDecodingInPlaceGivesInAnyOrder)
+{
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < 9; ++i)
+        requests.push_back({writePicture("ahead" + std::to_string(i), 37 + i, 20 + 3 * i, i), i % 2 == 0, i % 3 == 0});
+    requests.push_back({testing::TempDir() + "no-such-picture", true, false});
+
+    startPictureDecoding(requests);
+    // The last first (the workers have not reached it), then the rest; one twice (the second time
+    // nothing waits for it and it is decoded in place); one that was never announced.
+    std::vector<size_t> order = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4};
+    for (size_t index : order) {
+        SCOPED_TRACE(requests[index].path);
+        expectSame(takePicture(requests[index]), decodePicture(requests[index]));
+    }
+    const PictureRequest unannounced{requests[0].path, !requests[0].flip, false};
+    expectSame(takePicture(unannounced), decodePicture(unannounced));
+    EXPECT_EQ(takePicture(requests[9]).error, 48);
+    stopPictureDecoding();
+}
+
+TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
+{
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < 6; ++i)
+        requests.push_back({writePicture("untaken" + std::to_string(i), 64, 64, i), false, true});
+    startPictureDecoding(requests);
+    stopPictureDecoding();
+    startPictureDecoding(requests);
+    expectSame(takePicture(requests[3]), decodePicture(requests[3]));
+    stopPictureDecoding();
+}
+
+TEST(MipChain, BoxFilterHalvesDownToOneTexel)
+{
+    // 3 x 2: the odd column is left out, as the size halves to 1 x 1.
+    const std::vector<unsigned char> wide = {
+        0, 10, 200, 255, 4, 11, 100, 255, 99, 99, 99, 99,
+        8, 12, 0, 0,     1, 13, 1, 0,     99, 99, 99, 99,
+    };
+    const MipLevel one = halveLevel(wide.data(), 3, 2);
+    EXPECT_EQ(one.width, 1u);
+    EXPECT_EQ(one.height, 1u);
+    EXPECT_EQ(one.pixels, (std::vector<unsigned char>{3, 12, 75, 128}));  // (sum + 2) / 4, rounded
+
+    // A column of 1 x 4 averages pairs along its one side.
+    const std::vector<unsigned char> column = {10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 41, 0, 0, 0};
+    const MipLevel half = halveLevel(column.data(), 1, 4);
+    EXPECT_EQ(half.width, 1u);
+    EXPECT_EQ(half.height, 2u);
+    EXPECT_EQ(half.pixels, (std::vector<unsigned char>{15, 0, 0, 0, 36, 0, 0, 0}));
+
+    // A 1280 x 512 picture gets ten levels: 640 x 256, ..., 2 x 1 (the ninth), 1 x 1.
+    const PictureRequest request{writePicture("chain", 1280, 512, 3), true, true};
+    const DecodedPicture picture = decodePicture(request);
+    ASSERT_EQ(picture.mipLevels.size(), 10u);
+    EXPECT_EQ(picture.mipLevels[0].width, 640u);
+    EXPECT_EQ(picture.mipLevels[0].height, 256u);
+    EXPECT_EQ(picture.mipLevels[8].width, 2u);
+    EXPECT_EQ(picture.mipLevels[8].height, 1u);
+    EXPECT_EQ(picture.mipLevels[9].width, 1u);
+    EXPECT_EQ(picture.mipLevels[9].height, 1u);
+}
+
+}  // namespace

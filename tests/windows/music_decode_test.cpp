@@ -1,0 +1,45 @@
+// The soundtrack decoded as the Windows program decodes it: the Audio Compression Manager's
+// MPEG Layer-3 codec fed in source blocks, into a buffer sized from the stream's frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "music.h"
+
+namespace {
+
+TEST(SoundtrackThroughAcm, FillsItsWholeBufferWithSound)
+{
+    const char* path = std::getenv("ORBIDANE_MUSIC");
+    ASSERT_NE(path, nullptr) << "ORBIDANE_MUSIC names the soundtrack";
+    ASSERT_EQ(loadMusic(path), musicOk);
+    ASSERT_GT(musicTrack.duration, 60.0);
+    EXPECT_EQ(musicTrack.length, static_cast<int>(musicBytesPerSecond * musicTrack.duration));
+
+    // Sound in every second of the buffer up to the soundtrack's two-second fade-out, and
+    // something in its last tenth of a second: the codec's output (a frame of silence for the
+    // Info frame and its start-up delay come first) covers the whole length.
+    const int seconds = musicTrack.length / musicBytesPerSecond - 2;
+    int silentSeconds = 0;
+    for (int second = 0; second < seconds; ++second) {
+        const unsigned char* start = musicTrack.pcm + static_cast<size_t>(second) * musicBytesPerSecond;
+        int16_t loudest = 0;
+        for (int i = 0; i < musicBytesPerSecond; i += 2) {
+            int16_t sample;
+            std::memcpy(&sample, start + i, sizeof sample);
+            loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(sample)));
+        }
+        if (loudest < 64)
+            ++silentSeconds;
+    }
+    EXPECT_EQ(silentSeconds, 0) << "of " << seconds;
+    const unsigned char* end = musicTrack.pcm + musicTrack.length;
+    EXPECT_TRUE(std::any_of(end - musicBytesPerSecond / 10, end, [](unsigned char b) { return b != 0; }))
+        << "the last tenth of a second is silent";
+    stopMusic();
+}
+
+}  // namespace
