@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PngDecodeOptions bottomUp;
     bottomUp.bottomUp = true;
     if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult) std::abort();
-    if (rgbaResult == 0) {
+    if (rgbaResult == 0 && !rgba.empty()) {  // a picture without pixels may still claim millions of rows
         const size_t rowBytes = size_t(width) * 4;
         for (uint32_t y = 0; y < height; ++y)
             if (!std::equal(rgba.begin() + y * rowBytes, rgba.begin() + (y + 1) * rowBytes,
