@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bottomUp.bottomUp = true;
     if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult)
         std::abort();
-    if (rgbaResult == 0 && width != 0) {  // (zero-width images may still have millions of rows)
+    if (rgbaResult == 0 && !rgba.empty()) {  // a picture without pixels may still claim millions of rows
         const size_t rowBytes = size_t(width) * 4;
         for (uint32_t y = 0; y < height; ++y)
             if (!std::equal(rgba.begin() + y * rowBytes, rgba.begin() + (y + 1) * rowBytes,

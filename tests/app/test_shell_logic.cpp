@@ -115,11 +115,23 @@ public:
 
 class SetupDialog : public testing::Test {
 protected:
+    // Every setting starts opposite to what the dialog shows, and the size off the list, so that
+    // what the dialog writes (and what it leaves alone) shows.
     void SetUp() override
     {
         demoSettings = DemoSettings{};
+        demoSettings.musicOn = false;
+        demoSettings.lowQuality = true;
+        demoSettings.width = 1234;
+        demoSettings.height = 567;
         demoWindow = DemoWindow{};
+        demoWindow.fullscreen = 1;
         EXPECT_TRUE(setupDialogProc(controls, platform::DialogMessage::InitDialog, 0, 0));
+    }
+    void TearDown() override
+    {
+        demoSettings = DemoSettings{};
+        demoWindow = DemoWindow{};
     }
     FakeControls controls;
 };
@@ -136,8 +148,8 @@ TEST_F(SetupDialog, OpensWithMusicOnAndFirstSizeWithoutWritingTheSize)
     EXPECT_TRUE(demoSettings.musicOn);
     EXPECT_FALSE(demoSettings.lowQuality);
     EXPECT_EQ(demoWindow.fullscreen, 0);
-    EXPECT_EQ(demoSettings.width, 800);
-    EXPECT_EQ(demoSettings.height, 450);
+    EXPECT_EQ(demoSettings.width, 1234);
+    EXPECT_EQ(demoSettings.height, 567);
 }
 
 TEST_F(SetupDialog, ClicksAndSelectionsDriveTheSettings)

@@ -64,21 +64,23 @@ class XServer:
                 return window
         return None
 
+    def viewable(self, window):
+        return "Map State: IsViewable" in self.run("xwininfo", "-id", window[0])
+
     def wait_for(self, name, timeout=20.0):
+        """The window once it is on screen (a toolkit creates it some time before it maps it)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             window = self.find(name)
-            if window:
-                time.sleep(0.5)  # a toolkit takes the focus and maps its widgets just after the window appears
+            if window and self.viewable(window):
                 return window
-            time.sleep(0.1)
-        raise AssertionError(f"no window named {name!r} within {timeout} s; windows: {self.windows()}")
+            time.sleep(0.05)
+        raise AssertionError(f"no window named {name!r} on screen within {timeout} s; windows: {self.windows()}")
 
     def keys(self, window, *keys):
+        """Focuses the window, waiting until it has the focus, then types the keys in order."""
         self.run("xdotool", "windowfocus", "--sync", window[0])
-        for key in keys:
-            self.run("xdotool", "key", key)
-            time.sleep(0.1)
+        self.run("xdotool", "key", *keys)
 
     def title(self, window):
         return self.run("xdotool", "getwindowname", str(int(window[0], 16))).strip()

@@ -1,64 +1,14 @@
 """The capture tool: frames of the opening scene at chosen times, and its argument errors."""
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 
-CAPTURE = os.environ["ORBIDANE_CAPTURE"]
+import capture_tool
+from capture_tool import CAPTURE, lit_rows, read_png_rgb, write_png
+
 WIDTH, HEIGHT = 320, 180
-
-
-def write_png(path, width, height, rgba_row):
-    """An RGBA picture whose rows all come from rgba_row(y)."""
-    raw = b"".join(b"\0" + rgba_row(y) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    with open(path, "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-                   + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def read_png_rgb(path):
-    """Rows of (r, g, b) tuples of an 8-bit RGB PNG as the capture tool writes it."""
-    with open(path, "rb") as file:
-        data = file.read()
-    offset, idat = 8, b""
-    while offset < len(data):
-        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
-        body = data[offset + 8:offset + 8 + length]
-        if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
-        elif kind == b"IDAT":
-            idat += body
-        offset += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * 3
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for i in range(stride):
-            a = row[i - 3] if i >= 3 else 0
-            b = previous[i]
-            c = previous[i - 3] if i >= 3 else 0
-            if kind == 1:
-                row[i] = (row[i] + a) & 255
-            elif kind == 2:
-                row[i] = (row[i] + b) & 255
-            elif kind == 3:
-                row[i] = (row[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(row[x * 3:x * 3 + 3]) for x in range(width)])
-        previous = row
-    return rows
 
 
 class CaptureTest(unittest.TestCase):
@@ -75,8 +25,7 @@ class CaptureTest(unittest.TestCase):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def capture(self, *args):
-        return subprocess.run([CAPTURE, "--size", f"{WIDTH}x{HEIGHT}", *args], cwd=self.folder,
-                              capture_output=True, text=True, timeout=120)
+        return capture_tool.run("--size", f"{WIDTH}x{HEIGHT}", *args, cwd=self.folder, timeout=120)
 
     def frame(self, t):
         out = os.path.join(self.folder, f"at-{t}.png")
@@ -84,28 +33,36 @@ class CaptureTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         return read_png_rgb(out)
 
-    def lit_rows(self, rows):
-        return [y for y, row in enumerate(rows) if any(max(p) > 8 for p in row)]
-
     def test_band_opens_from_black_and_the_scene_ends_black(self):
-        self.assertEqual(self.lit_rows(self.frame(1 / 60)), [])  # first frames black
+        self.assertEqual(lit_rows(self.frame(1 / 60)), [])  # first frames black
         # At 2 s the band is 0.4 high: rows 54 to 125 of 180, black outside.
-        lit = self.lit_rows(self.frame(2))
-        self.assertTrue(lit)
-        self.assertLessEqual(abs(lit[0] - 54), 1)
-        self.assertLessEqual(abs(lit[-1] - 125), 1)
+        self.assertEqual(capture_tool.band_rows(0.4), (54, 125))
+        capture_tool.assert_band(self, self.frame(2), 0.4)
         # Fully open (0.7) once the rays have gone: rows 27 to 152.
-        lit = self.lit_rows(self.frame(12))
-        self.assertLessEqual(abs(lit[0] - 27), 1)
-        self.assertLessEqual(abs(lit[-1] - 152), 1)
-        self.assertEqual(self.lit_rows(self.frame(17.9)), [])  # the mosaic has left only black
+        self.assertEqual(capture_tool.band_rows(0.7), (27, 152))
+        capture_tool.assert_band(self, self.frame(12), 0.7)
+        self.assertEqual(lit_rows(self.frame(17.9)), [])  # the mosaic has left only black
 
     def test_range_writes_numbered_frames_with_progress(self):
         out = os.path.join(self.folder, "range")
         result = self.capture("--from", "12", "--to", "12.05", "--fps", "60", "--out", out)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(sorted(os.listdir(out)), ["000000.png", "000001.png", "000002.png"])
+        names = sorted(os.listdir(out))
+        self.assertEqual(names, ["000000.png", "000001.png", "000002.png"])
         self.assertIn("frame 3 of 3", result.stderr)
+        # Each is a frame of the open band, not a blank picture.
+        for name in names:
+            capture_tool.assert_band(self, read_png_rgb(os.path.join(out, name)), 0.7, what=name)
+
+    def test_a_list_of_times_gives_each_frame_as_its_own_capture(self):
+        # 1/60 is black, 2 and 12 show bands of two heights, 500.5 the finished loading screen
+        # (drawn after scene frames here, before none in its own capture).
+        times = [12, 1 / 60, 500.5, 2]
+        listed = capture_tool.frames_at(times, self.folder, cwd=self.folder)
+        for t in times:
+            with self.subTest(t=t):
+                self.assertEqual(listed[t], self.frame(t))
+        self.assertEqual(len(set(map(str, listed.values()))), 4)
 
     def test_only_the_scenes_drawn_are_loaded_as_the_demo_loads_them(self):
         # The fixture has only the opening scene's logo: others' pictures fail with the demo's message.
@@ -130,14 +87,15 @@ class CaptureTest(unittest.TestCase):
             (["--at", "1", "--size", "100000x100"], "--size"),
             (["--from", "5", "--to", "4"], "--from must not be after --to"),
             (["--at", "soon"], "needs a number"),
+            (["--at", "1,,2"], "needs a number"),
+            (["--at", "3,-1"], "times start at 0"),
             (["--at", "1", "--quality", "best"], "high or low"),
             ([], "either --at"),
             (["--at", "1", "--out", "/nonexistent-folder/frame.png"], "cannot write"),
         ]
         for args, reason in cases:
             with self.subTest(args=args):
-                result = subprocess.run([CAPTURE, *args], cwd=self.folder, capture_output=True, text=True,
-                                        timeout=60)
+                result = capture_tool.run(*args, cwd=self.folder, timeout=60)
                 self.assertEqual(result.returncode, 2)
                 self.assertIn(reason, result.stderr)
 
@@ -146,6 +104,33 @@ class CaptureTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         for option in ("--at", "--from", "--to", "--size", "--fps", "--quality", "--out"):
             self.assertIn(option, result.stdout)
+
+
+class SteadyRunTest(unittest.TestCase):
+    """Frames of a range are those of a steady run at its rate: frame k of --from A --fps F is,
+    to the byte, the still at A + k / F with the same step. The tunnel's jitter and the greeting
+    scene's wobble are added once per frame, so a step missed or taken twice shows."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="orbidane-steady-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_range_frames_equal_stills_at_their_times(self):
+        size = (160, 90)
+        for first, fps, count, picked in ((35, 30, 8, (0, 3, 7)), (220, 24, 8, (0, 4, 7))):
+            with self.subTest(first=first, fps=fps):
+                last = first + (count - 0.5) / fps
+                run = capture_tool.frames_in_range(first, last, fps, self.folder, size=size)
+                self.assertEqual(len(run), count)
+                times = [first + k / fps for k in picked]
+                stills = capture_tool.frames_at(times, self.folder, size=size, fps=fps)
+                for k, t in zip(picked, times):
+                    self.assertEqual(run[k], stills[t], f"frame {k} and the still at {t}")
+                self.assertNotEqual(run[picked[0]], run[picked[1]])
 
 
 if __name__ == "__main__":

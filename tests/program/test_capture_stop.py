@@ -10,6 +10,7 @@ import tempfile
 import unittest
 import zlib
 
+import capture_tool
 import test_video
 
 CAPTURE = os.environ["ORBIDANE_CAPTURE"]
@@ -58,17 +59,10 @@ class CaptureStopTest(unittest.TestCase):
         code, the error stream and the last frame count shown before the signal."""
         process = subprocess.Popen([CAPTURE, *args], cwd=self.folder, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
-        seen, shown = b"", 0
-        while shown < frames:
-            chunk = process.stderr.read1(4096)
-            if not chunk:
-                process.kill()
-                self.fail(seen[-300:])
-            seen += chunk
-            shown = max([shown] + [int(done) for done in re.findall(rb"frame (\d+) of", seen)])
+        seen, shown = capture_tool.wait_for_progress(process, frames)
         process.send_signal(stop)
-        seen += process.stderr.read()
-        return process.wait(timeout=30), seen.decode(), shown
+        seen += process.communicate(timeout=60)[1]
+        return process.returncode, seen.decode(), shown
 
     def test_a_stopped_range_leaves_only_whole_frames_from_the_first_on(self):
         # Tight compression keeps a file in hand at any moment.

@@ -1,25 +1,18 @@
 """Frames of scenes 2, 3 and 4 from the capture tool with the generated pictures: black first
 frames, letterbox bands, the tunnel's white burn-out, the picture reveal and the picture scroll."""
 import os
-import subprocess
 import tempfile
 import unittest
 
-from test_capture import read_png_rgb
+import capture_tool
+from capture_tool import RESOURCES, assert_band, band_rows, lit_rows, read_png_rgb
 
-CAPTURE = os.environ["ORBIDANE_CAPTURE"]
-RESOURCES = os.environ["ORBIDANE_RESOURCES"]
-WIDTH, HEIGHT = 320, 180
-
-
-def band_rows(letterbox):
-    """First and last pixel row of a band of half-height `letterbox` (rows counted from the top)."""
-    half = letterbox * HEIGHT / 2
-    return round(HEIGHT / 2 - half), round(HEIGHT / 2 + half) - 1
-
-
-def lit_rows(rows, level=8):
-    return [y for y, row in enumerate(rows) if any(max(p) > level for p in row)]
+WIDTH, HEIGHT = capture_tool.SIZE
+# Every frame the tests look at, by quality: one capture run each.
+TIMES = {
+    "high": [18, 30, 67.9, 68, 69, 78, 101, 105.5, 114.9, 115, 116, 125, 143, 145, 148.5],
+    "low": [18, 30, 67.9],
+}
 
 
 def share(rows, condition):
@@ -45,26 +38,21 @@ class Scenes234CaptureTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory(prefix="orbidane-scenes-")
+        runs = capture_tool.frames_of_runs([{"times": times, "quality": quality} for quality, times in TIMES.items()],
+                                           cls.folder.name)
+        cls.frames = {(quality, t): rows for (quality, _), frames in zip(TIMES.items(), runs)
+                      for t, rows in frames.items()}
 
     @classmethod
     def tearDownClass(cls):
         cls.folder.cleanup()
 
     def frame(self, t, quality="high"):
-        out = os.path.join(self.folder.name, f"{quality}-{t}.png")
-        result = subprocess.run([CAPTURE, "--at", str(t), "--size", f"{WIDTH}x{HEIGHT}", "--quality", quality,
-                                 "--out", out], cwd=os.path.dirname(RESOURCES), capture_output=True, text=True,
-                                timeout=240)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return read_png_rgb(out)
+        return self.frames[(quality, t)]
 
     def assert_band(self, rows, letterbox):
         """Black outside the band, something lit on every row inside it."""
-        first, last = band_rows(letterbox)
-        lit = lit_rows(rows, level=0)
-        self.assertLessEqual(abs(lit[0] - first), 1)
-        self.assertLessEqual(abs(lit[-1] - last), 1)
-        self.assertEqual(lit, list(range(lit[0], lit[-1] + 1)))
+        assert_band(self, rows, letterbox, level=0, whole=True)
 
     def test_tunnel_fades_in_from_black_in_its_band_and_burns_out_to_white(self):
         for quality in ("high", "low"):

@@ -1,48 +1,54 @@
 """Scenes 5, 6 and 7 through the capture tool with the generated pictures (for scene 7 also with
 its greeting pictures swapped): what the pixels can show about the fades, the letterbox band, the
 mirrored picture and the greetings column."""
-import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
-import test_capture
+import capture_tool
+from capture_tool import lit_rows
 
-CAPTURE = os.environ["ORBIDANE_CAPTURE"]
-# The capture tool reads resources/ relative to its working directory.
-SOURCE_ROOT = os.path.dirname(os.path.abspath(os.environ["ORBIDANE_RESOURCES"]))
-WIDTH, HEIGHT = 320, 180
-# The letterbox band of height 0.7: rows 27 to 152 of 180.
-BAND = (27, 152)
-LIT = 8
+WIDTH, HEIGHT = capture_tool.SIZE
+# The greeting pictures as opaque white and as see-through: the difference between the two is
+# exactly where the greetings show.
+GREETINGS = {"opaque": b"\xff" * 4, "clear": bytes(4)}
+# Every frame the tests look at: (resources, quality) -> times, one capture run each.
+RUNS = {
+    ("generated", "high"): [149, 150.5, 158, 159.9, 160, 162, 172, 185, 200],
+    ("generated", "low"): [160, 162, 172, 200],
+    ("opaque", "high"): [192.5, 197.5, 202.5],
+    ("clear", "high"): [192.5, 197.5, 202.5],
+}
 
 
-def lit_rows(rows):
-    return [y for y, row in enumerate(rows) if any(max(p) > LIT for p in row)]
+FRAMES = {}  # (resources, quality, t) -> rows, captured once for the whole module
+SCRATCH = []
+
+
+def setUpModule():
+    folder = tempfile.mkdtemp(prefix="orbidane-scenes-567-")
+    SCRATCH.append(folder)
+    roots = {"generated": capture_tool.SOURCE_ROOT}
+    for kind, pixel in GREETINGS.items():
+        roots[kind] = capture_tool.folder_with(folder, kind, {
+            name: (16, 16, lambda y, p=pixel: p * 16) for name in ("7a", "7b", "7c")})
+    runs = capture_tool.frames_of_runs([{"times": times, "quality": quality, "cwd": roots[kind]}
+                                        for (kind, quality), times in RUNS.items()], folder)
+    FRAMES.update({(kind, quality, t): rows for (kind, quality), frames in zip(RUNS, runs)
+                   for t, rows in frames.items()})
+
+
+def tearDownModule():
+    for folder in SCRATCH:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 class SceneCapture(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="orbidane-scenes-567-")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
     def frame(self, t, quality="high"):
-        out = os.path.join(self.folder, f"{t}-{quality}.png")
-        result = subprocess.run([CAPTURE, "--at", str(t), "--size", f"{WIDTH}x{HEIGHT}", "--quality", quality,
-                                 "--out", out], cwd=SOURCE_ROOT, capture_output=True, text=True, timeout=240)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return test_capture.read_png_rgb(out)
+        return FRAMES[("generated", quality, t)]
 
     def assert_band(self, rows, t):
-        lit = lit_rows(rows)
-        self.assertTrue(lit, f"nothing lit at {t}")
-        self.assertLessEqual(abs(lit[0] - BAND[0]), 1, f"top of the band at {t}")
-        self.assertLessEqual(abs(lit[-1] - BAND[1]), 1, f"bottom of the band at {t}")
+        capture_tool.assert_band(self, rows, 0.7, what=f"at {t}")
 
 
 class Scene5Test(SceneCapture):
@@ -62,35 +68,10 @@ class Scene6Test(SceneCapture):
 
 
 class Scene7Test(SceneCapture):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        # The same resources with opaque white and with see-through greeting pictures: the
-        # difference between the two runs is exactly where the greetings show.
-        cls.roots = {}
-        for kind, pixel in (("opaque", b"\xff" * 4), ("clear", bytes(4))):
-            root = os.path.join(cls.folder, kind)
-            resources = os.path.join(root, "resources")
-            os.makedirs(resources)
-            real = os.path.join(SOURCE_ROOT, "resources")
-            for name in os.listdir(real):
-                if name in ("7a", "7b", "7c"):
-                    test_capture.write_png(os.path.join(resources, name), 16, 16, lambda y, p=pixel: p * 16)
-                else:
-                    os.symlink(os.path.join(real, name), os.path.join(resources, name))
-            cls.roots[kind] = root
-
     def greeting_pixels(self, t):
         """(column, row) of every pixel where the greetings change the picture at time t."""
-        frames = {}
-        for kind, root in self.roots.items():
-            out = os.path.join(self.folder, f"{kind}-{t}.png")
-            result = subprocess.run([CAPTURE, "--at", str(t), "--size", f"{WIDTH}x{HEIGHT}", "--out", out],
-                                    cwd=root, capture_output=True, text=True, timeout=240)
-            self.assertEqual(result.returncode, 0, result.stderr)
-            frames[kind] = test_capture.read_png_rgb(out)
-        return [(x, y) for y in range(HEIGHT) for x in range(WIDTH)
-                if frames["opaque"][y][x] != frames["clear"][y][x]]
+        opaque, clear = FRAMES[("opaque", "high", t)], FRAMES[("clear", "high", t)]
+        return [(x, y) for y in range(HEIGHT) for x in range(WIDTH) if opaque[y][x] != clear[y][x]]
 
     def assert_spans(self, pixels, columns, rows):
         self.assertEqual((min(x for x, y in pixels), max(x for x, y in pixels)), columns)

@@ -3,16 +3,12 @@ camera, the closing screen's logo and text, and what is left once the last scene
 
 Each element is found by rendering the same frame once more with its picture replaced by a fully
 transparent one: the pixels that differ are the element's footprint."""
-import concurrent.futures
-import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
-from test_capture import CAPTURE, read_png_rgb, write_png
+import capture_tool
 
-RESOURCES = os.environ["ORBIDANE_RESOURCES"]
 PANEL_SIZE = (480, 270)
 CLOSING_SIZES = [(480, 270), (480, 600)]  # same width, different heights
 # Picture 13 waits at its station for 22.75 < L <= 24.5 (scene 8 starts at 247 s).
@@ -36,53 +32,25 @@ class Scenes89Test(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="orbidane-scenes89-")
-        folders = {"real": os.path.dirname(os.path.abspath(RESOURCES))}
+        folders = {"real": capture_tool.SOURCE_ROOT}
         for picture in (PANEL_PICTURE, "9a", "9b"):
-            folders[picture] = cls.folder_without(picture)
-        jobs = {("real", PANEL_NEAR, PANEL_SIZE): None, ("real", PANEL_FAR, PANEL_SIZE): None,
-                (PANEL_PICTURE, PANEL_NEAR, PANEL_SIZE): None, (PANEL_PICTURE, PANEL_FAR, PANEL_SIZE): None,
-                ("real", 500.5, PANEL_SIZE): None}
+            folders[picture] = capture_tool.folder_with(cls.scratch, "without-" + picture,
+                                                        {picture: (4, 4, lambda y: bytes(4) * 4)})
+        # One capture run per folder and size, with all its times.
+        runs = {("real", PANEL_SIZE): [PANEL_FAR, PANEL_NEAR, 500.5],
+                (PANEL_PICTURE, PANEL_SIZE): [PANEL_FAR, PANEL_NEAR]}
         for size in CLOSING_SIZES:
             for folder in ("real", "9a", "9b"):
-                jobs[(folder, CLOSING, size)] = None
-        edge = os.path.join(cls.scratch, "edge")
-        with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            edge_run = pool.submit(cls.capture, folders["real"], PANEL_SIZE, "--from", "499.95", "--to", "500.05",
-                                   "--out", edge)
-            runs = {job: pool.submit(cls.frame, folders[job[0]], job[1], job[2]) for job in jobs}
-            cls.frames = {job: run.result() for job, run in runs.items()}
-            edge_run.result()
-        cls.edge = [read_png_rgb(os.path.join(edge, name)) for name in sorted(os.listdir(edge))]
+                runs.setdefault((folder, size), []).append(CLOSING)
+        frames = capture_tool.frames_of_runs([{"times": times, "cwd": folders[folder], "size": size}
+                                              for (folder, size), times in runs.items()], cls.scratch)
+        cls.frames = {(folder, t, size): rows for (folder, size), by_time in zip(runs, frames)
+                      for t, rows in by_time.items()}
+        cls.edge = capture_tool.frames_in_range(499.95, 500.05, 60, cls.scratch, size=PANEL_SIZE)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
-
-    @classmethod
-    def folder_without(cls, picture):
-        """A folder whose resources/ are the generated ones, but the picture fully transparent."""
-        folder = os.path.join(cls.scratch, "without-" + picture)
-        os.makedirs(os.path.join(folder, "resources"))
-        for name in os.listdir(RESOURCES):
-            target = os.path.join(folder, "resources", name)
-            if name == picture:
-                write_png(target, 4, 4, lambda y: bytes(4) * 4)
-            else:
-                os.symlink(os.path.join(RESOURCES, name), target)
-        return folder
-
-    @classmethod
-    def capture(cls, folder, size, *args):
-        result = subprocess.run([CAPTURE, "--size", "%dx%d" % size, *args], cwd=folder, capture_output=True,
-                                text=True, timeout=240)
-        if result.returncode != 0:
-            raise AssertionError(f"capture {args} failed: {result.stderr}")
-
-    @classmethod
-    def frame(cls, folder, t, size):
-        out = os.path.join(cls.scratch, "%s-%s-%dx%d.png" % (os.path.basename(folder), t, *size))
-        cls.capture(folder, size, "--at", str(t), "--out", out)
-        return read_png_rgb(out)
 
     def footprint(self, picture, t, size):
         return changed(self.frames[("real", t, size)], self.frames[(picture, t, size)])

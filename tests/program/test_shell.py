@@ -1,9 +1,11 @@
 """Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
+import array
 import os
 import re
 import time
 import unittest
 
+import test_video
 from demo_harness import Demo, XServer
 
 DIALOG = "Convexa 2014"
@@ -92,19 +94,38 @@ class WindowedRunTest(ShellTest):
 
 class MusicTest(ShellTest):
     def test_soundtrack_plays_from_the_start_and_stops_on_escape(self):
+        # SDL's disk driver writes what the device plays, 16-bit stereo at 44.1 kHz, in real time.
         demo = self.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw"})
         self.dialog_keys("Return")
         window = self.server.wait_for("Orbidane", timeout=60)
         played = os.path.join(demo.folder, "played.raw")
+        second = 4 * 44100
         deadline = time.monotonic() + 30
-        while not (os.path.exists(played) and os.path.getsize(played) > 4 * 44100):
+        while not (os.path.exists(played) and os.path.getsize(played) > 2 * second):
             self.assertLess(time.monotonic(), deadline, "no sound was played")
-            time.sleep(0.2)
-        with open(played, "rb") as sound:
-            self.assertTrue(any(sound.read()), "only silence was played")
+            time.sleep(0.05)
         self.server.keys(window, "Escape")
+        at_escape = os.path.getsize(played)
         self.assertEqual(demo.wait(), 0)
+        with open(played, "rb") as sound:
+            samples = array.array("h", sound.read())
 
+        # While the device waits for the music it plays silence, in whole buffers of 4096 frames;
+        # then the first second is the track's first second (ffmpeg's own MP3 decoder is the
+        # reference).
+        track = test_video.decoded_pcm(os.path.join(demo.folder, "resources", "m"))
+        count = second // 2
+        self.assertGreater(max(map(abs, track[:count])), 1000, "the track's first second is not silent")
+        buffer = 2 * 4096
+        start = next(i for i, value in enumerate(samples) if value) // buffer * buffer
+        played_first = samples[start:start + count]
+        self.assertEqual(len(played_first), count)
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(played_first, track[:count])), 2)
+
+        # After Escape, once a frame has seen the key and the device has played what it had in
+        # hand (well within a second even on a loaded machine), only silence or nothing.
+        after = samples[(at_escape + second) // 2:]
+        self.assertFalse(any(after), f"{len(after) // 2} sample frames played after Escape, not all silent")
 
 class FailureTest(ShellTest):
     def test_fullscreen_size_the_display_cannot_show(self):
@@ -135,7 +156,16 @@ class FullscreenTest(ShellTest):
         window = self.server.wait_for("Orbidane")
         self.assertEqual((window[2], window[3]), (800, 450))
         self.wait_until_loaded(window)
-        time.sleep(1.5)
+        # However slow the frames come, the title stays through ten of them (each new picture on
+        # screen is one drawn frame at least).
+        pictures, last = 0, None
+        deadline = time.monotonic() + 120
+        while pictures < 10:
+            self.assertEqual(self.server.title(window), "Orbidane")
+            shown = self.server.grab(window)[2]
+            if shown != last:
+                pictures, last = pictures + 1, shown
+            self.assertLess(time.monotonic(), deadline, f"only {pictures} frames drawn")
         self.assertEqual(self.server.title(window), "Orbidane")
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-import test_capture
+import capture_tool
 
 CAPTURE = os.environ["ORBIDANE_CAPTURE"]
 RESOURCES = os.environ["ORBIDANE_RESOURCES"]
@@ -93,7 +93,7 @@ class VideoTest(unittest.TestCase):
         still = self.path("still.png")
         result = self.capture("--at", "5", "--out", still, *SIZE)
         self.assertEqual(result.returncode, 0, result.stderr)
-        decoded, rendered = test_capture.read_png_rgb(first), test_capture.read_png_rgb(still)
+        decoded, rendered = capture_tool.read_png_rgb(first), capture_tool.read_png_rgb(still)
         self.assertEqual((len(decoded), len(decoded[0])), (90, 160))
         self.assertGreater(mean_difference(rendered, rendered[::-1]), 20)  # rows upside down would show
         self.assertLess(mean_difference(decoded, rendered), 6)
@@ -177,18 +177,19 @@ class VideoTest(unittest.TestCase):
         out = self.path("stopped.mp4")
         process = subprocess.Popen([CAPTURE, "--video", out, *SIZE], cwd=self.folder, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
-        seen = b""
-        while not any(int(done) >= 20 for done in re.findall(rb"frame (\d+) of 7500", seen)):
-            chunk = process.stderr.read1(4096)
-            self.assertTrue(chunk, seen[-300:])
-            seen += chunk
+        seen, _ = capture_tool.wait_for_progress(process, 20)
         process.send_signal(signal.SIGINT)
-        seen += process.stderr.read()
-        self.assertEqual(process.wait(timeout=60), 130)
-        self.assertIn(b"interrupted; '" + out.encode() + b"' holds the first", seen)
+        seen += process.communicate(timeout=60)[1]
+        self.assertEqual(process.returncode, 130)
+        held = re.search(rb"interrupted; '" + re.escape(out.encode()) + rb"' holds the first (\d+) of 7500 frames",
+                         seen)
+        self.assertTrue(held, seen[-300:])
+        frames = int(held.group(1))
+        self.assertGreaterEqual(frames, 20)
         info = probe(out)
-        self.assertGreater(float(info["format"]["duration"]), 1.0)
-        self.assertLess(float(info["format"]["duration"]), 100)
+        [video] = streams(info, "video")
+        self.assertEqual(int(video["nb_frames"]), frames)
+        self.assertLessEqual(abs(float(video["duration"]) - frames / 15), 1 / 15)
         self.assertEqual(len(streams(info, "audio")), 1)
 
 

@@ -1,8 +1,10 @@
-// Helpers for the scenes' CPU tests: steady runs through a window and block comparison.
+// Helpers for the scenes' CPU tests: steady runs through a window and their courses.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "scene.h"
 #include "settings.h"
@@ -26,18 +28,70 @@ inline void runSteady(SceneUpdate update, float start, float end, double fps,
     }
 }
 
-inline void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
+// Runs a scene on the grid of frame times j / fps that a steady run of the whole demo gives (its
+// first frame gets the ordinary delta from the previous scene's last frame), calling probe(L)
+// after every frame before `end` (demo time).
+inline void runOnTimelineGrid(SceneUpdate update, float start, float end, double fps,
+                              const std::function<void(float L)>& probe)
 {
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(block.values[i], expected[i]) << name << " index " << i;
+    FrameClock clock;
+    for (long j = 1;; ++j) {
+        const float t = static_cast<float>(j / fps);
+        const float dt = clock.advance(t);
+        if (t >= end)
+            break;
+        if (t < start)
+            continue;
+        update(t, dt);
+        probe(t - start);
+    }
 }
 
-// A 1024 x 576 window for the length of a test, so that slot 3 differs from the defaults.
-struct PackingWindow {
-    PackingWindow()
-    {
-        demoSettings.width = 1024;
-        demoSettings.height = 576;
-    }
-    ~PackingWindow() { demoSettings = DemoSettings{}; }
+// The first local time at which a condition on the state holds.
+struct Crossing {
+    const char* what;
+    std::function<bool(float L)> holds;
+    float at;
+    float tolerance;
 };
+
+// A value at the first frame with local time >= at.
+struct Sample {
+    const char* what;
+    float at;
+    std::function<float()> value;
+    float expected;
+    float tolerance;
+};
+
+enum class FrameTimes { FromSceneStart, OnTimelineGrid };
+
+// Runs a scene once through its window (from whatever state the caller set) and checks where its
+// course crosses each bound and what it holds at each sample time.
+inline void expectCourse(SceneUpdate update, float start, float end, double fps,
+                         const std::vector<Crossing>& crossings, const std::vector<Sample>& samples,
+                         FrameTimes times = FrameTimes::FromSceneStart)
+{
+    std::vector<float> found(crossings.size(), -1.0f);
+    std::vector<float> sampled(samples.size(), NAN);
+    std::vector<float> sampledAt(samples.size(), NAN);
+    const auto probe = [&](float L) {
+        for (size_t i = 0; i < crossings.size(); ++i)
+            if (found[i] < 0.0f && crossings[i].holds(L))
+                found[i] = L;
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (std::isnan(sampled[i]) && L >= samples[i].at) {
+                sampled[i] = samples[i].value();
+                sampledAt[i] = L;
+            }
+    };
+    if (times == FrameTimes::OnTimelineGrid)
+        runOnTimelineGrid(update, start, end, fps, probe);
+    else
+        runSteady(update, start, end, fps, probe);
+    for (size_t i = 0; i < crossings.size(); ++i)
+        EXPECT_NEAR(found[i], crossings[i].at, crossings[i].tolerance) << crossings[i].what;
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(sampled[i], samples[i].expected, samples[i].tolerance)
+            << samples[i].what << " at L = " << sampledAt[i];
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -156,7 +157,9 @@ TEST_F(GL, ZeroSizeRenderTargetIsReportedAndGivesNoTexture)
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-TEST_F(GL, FlipFlagMirrorsTheRows)
+// The two flags act apart: flip mirrors the rows, mipmap gives linear filtering over a mipmap
+// chain instead of nearest texels; both textures repeat.
+TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
 {
     const int width = 2;
     const int height = 3;
@@ -165,18 +168,38 @@ TEST_F(GL, FlipFlagMirrorsTheRows)
         rgba[i] = static_cast<unsigned char>(10 * i + 1);
     const std::string path = testing::TempDir() + "flip.png";
     writeRgbaPng(path, width, height, rgba);
-
-    testing::internal::CaptureStdout();
-    const GLuint upright = loadTexture(path.c_str(), 0, 0);
-    const GLuint flipped = loadTexture(path.c_str(), 1, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading image " + path + "\nReading image " + path + "\n");
-    ASSERT_NE(upright, 0u);
-    ASSERT_NE(flipped, 0u);
-    EXPECT_EQ(textureRows(upright, width, height), rgba);
-    const std::vector<unsigned char> mirrored = textureRows(flipped, width, height);
+    std::vector<unsigned char> mirrored(rgba.size());
     for (int y = 0; y < height; ++y)
-        for (int i = 0; i < width * 4; ++i)
-            EXPECT_EQ(mirrored[y * width * 4 + i], rgba[(height - 1 - y) * width * 4 + i]) << y << "," << i;
+        std::copy_n(&rgba[(height - 1 - y) * width * 4], width * 4, &mirrored[y * width * 4]);
+
+    for (unsigned char mipmap : {0, 1}) {
+        for (unsigned char flip : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mipmap " << int(mipmap) << ", flip " << int(flip));
+            testing::internal::CaptureStdout();
+            const GLuint texture = loadTexture(path.c_str(), mipmap, flip);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading image " + path + "\n");
+            ASSERT_NE(texture, 0u);
+            EXPECT_EQ(textureRows(texture, width, height), flip ? mirrored : rgba);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            GLint minFilter = 0;
+            GLint magFilter = 0;
+            GLint wrapS = 0;
+            GLint wrapT = 0;
+            GLint level1Width = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1Width);
+            EXPECT_EQ(minFilter, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+            EXPECT_EQ(magFilter, mipmap ? GL_LINEAR : GL_NEAREST);
+            EXPECT_EQ(level1Width, mipmap ? 1 : 0);  // the 2 x 3 picture's next level is 1 x 1
+            EXPECT_EQ(wrapS, GL_REPEAT);
+            EXPECT_EQ(wrapT, GL_REPEAT);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDeleteTextures(1, &texture);
+        }
+    }
 }
 
 TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
@@ -194,13 +217,21 @@ TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
 
 TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
 {
+    const std::vector<unsigned char> rgba = {10, 20, 30, 255, 40, 50, 60, 255};
+    const std::string path = testing::TempDir() + "after-missing.png";
+    writeRgbaPng(path, 2, 1, rgba);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1), 0u);
+    const GLuint next = loadTexture(path.c_str(), 0, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(out, "Reading image resources/no-such-picture\nPNG image decoder error: '48'\n");
+    EXPECT_EQ(out, "Reading image resources/no-such-picture\nPNG image decoder error: '48'\nReading image " + path + "\n");
     EXPECT_NE(err.find("Error: PNG image decoder error: '48'"), std::string::npos) << err;
+    // The next picture loads as if nothing had failed.
+    ASSERT_NE(next, 0u);
+    EXPECT_EQ(textureRows(next, 2, 1), rgba);
+    glDeleteTextures(1, &next);
 }
 
 // Both passes write a gl_FragCoord.y ramp (scene pass in red, read back through the target;

@@ -1,10 +1,8 @@
 // Scenes 5, 6 and 7 without GL: envelope courses at a steady frame rate, the one-shot triggers
-// and the cut, and the uniform packing.
+// and the cut.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <vector>
 
 #include "scene5/scene5.h"
 #include "scene6/scene6.h"
@@ -13,44 +11,9 @@
 
 namespace {
 
-using Update = SceneUpdate;
-
-// The first local time at which a condition holds, or a value at a local time.
-struct Crossing {
-    const char* what;
-    std::function<bool(float L)> holds;
-    float at;
-};
-struct Sample {
-    const char* what;
-    float at;
-    std::function<float()> value;
-    float expected;
-    float tolerance;
-};
-
-constexpr float Fps = 1000.0f;
-
-// Crossings are expected within four frames. Small steps on values near 1 lose precision in
-// single precision, so slow courses are run at a lower frame rate.
-void expectCourse(Update update, float start, float end, const std::vector<Crossing>& crossings,
-                  const std::vector<Sample>& samples, float fps = Fps)
-{
-    std::vector<float> found(crossings.size(), -1.0f);
-    std::vector<float> sampled(samples.size(), NAN);
-    runSteady(update, start, end, fps, [&](float L) {
-        for (size_t i = 0; i < crossings.size(); ++i)
-            if (found[i] < 0.0f && crossings[i].holds(L))
-                found[i] = L;
-        for (size_t i = 0; i < samples.size(); ++i)
-            if (std::isnan(sampled[i]) && L >= samples[i].at)
-                sampled[i] = samples[i].value();
-    });
-    for (size_t i = 0; i < crossings.size(); ++i)
-        EXPECT_NEAR(found[i], crossings[i].at, 4.0f / fps) << crossings[i].what;
-    for (size_t i = 0; i < samples.size(); ++i)
-        EXPECT_NEAR(sampled[i], samples[i].expected, samples[i].tolerance) << samples[i].what;
-}
+constexpr double Fps = 1000.0;
+// Crossings are expected within four frames.
+constexpr float Near = 4.0f / Fps;
 
 }  // namespace
 
@@ -61,17 +24,17 @@ TEST(Scene5, CourseAtASteadyFrameRate)
 {
     scene5::state = scene5::State{};
     const scene5::State& s = scene5::state;
-    expectCourse(scene5::update, scene5::Start, 160.0f,
+    expectCourse(scene5::update, scene5::Start, 160.0f, Fps,
                  {
-                     {"fade in", [&](float) { return s.fade >= 1.0f; }, 1.0f / 0.3f},
-                     {"logo in", [&](float) { return s.logoMix >= 1.0f; }, 6.2f},
-                     {"logo starts out", [&](float L) { return L > 7.0f && s.logoMix < 1.0f; }, 10.0f},
-                     {"logo out", [&](float L) { return L > 7.0f && s.logoMix <= 0.0f; }, 10.0f + 1.0f / 3.0f},
-                     {"year in", [&](float) { return s.yearMix >= 1.0f; }, 8.2f},
-                     {"first jolt", [&](float) { return s.colourSplit == 0.02f; }, 6.0f},
-                     {"first jolt over", [&](float L) { return L > 6.0f && s.colourSplit <= 0.0f; }, 6.4f},
-                     {"second jolt", [&](float L) { return L > 7.0f && s.colourSplit == 0.02f; }, 8.0f},
-                     {"second jolt over", [&](float L) { return L > 8.0f && s.colourSplit <= 0.0f; }, 8.4f},
+                     {"fade in", [&](float) { return s.fade >= 1.0f; }, 1.0f / 0.3f, Near},
+                     {"logo in", [&](float) { return s.logoMix >= 1.0f; }, 6.2f, Near},
+                     {"logo starts out", [&](float L) { return L > 7.0f && s.logoMix < 1.0f; }, 10.0f, Near},
+                     {"logo out", [&](float L) { return L > 7.0f && s.logoMix <= 0.0f; }, 10.0f + 1.0f / 3.0f, Near},
+                     {"year in", [&](float) { return s.yearMix >= 1.0f; }, 8.2f, Near},
+                     {"first jolt", [&](float) { return s.colourSplit == 0.02f; }, 6.0f, Near},
+                     {"first jolt over", [&](float L) { return L > 6.0f && s.colourSplit <= 0.0f; }, 6.4f, Near},
+                     {"second jolt", [&](float L) { return L > 7.0f && s.colourSplit == 0.02f; }, 8.0f, Near},
+                     {"second jolt over", [&](float L) { return L > 8.0f && s.colourSplit <= 0.0f; }, 8.4f, Near},
                  },
                  {
                      {"fade while fading out", 10.5f, [&] { return s.fade; }, 0.5f, 0.002f},
@@ -107,37 +70,6 @@ TEST(Scene5, EachJoltFiresOnceAlsoWhenOneFramePassesBoth)
     EXPECT_FLOAT_EQ(scene5::state.colourSplit, 0.015f);
 }
 
-TEST(ScenePacking, Scene5)
-{
-    const PackingWindow window;
-    scene5::state = scene5::State{};
-    scene5::State& s = scene5::state;
-    s.yearMix = 0.125f;
-    s.logoMix = 0.25f;
-    s.fade = 0.5f;
-    s.zoom = 0.75f;
-    s.colourSplit = 0.01f;
-    s.logoKickDone = s.yearKickDone = true;
-    const float L = 3.0f;
-    scene5::update(scene5::Start + L, 0.0f);
-    const float fpar[20] = {
-        0.125f, 0.25f, 0.5f, 0.75f,
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        1024, 576, 0, L,
-        0, 0, 0, 0,
-    };
-    const float screenPar[20] = {
-        0, 0, 0, 0,
-        0, 1, 0, 0,
-        0, 0, 0, 0,
-        1024, 576, 0, L,
-        0.01f, 0, 0, 0,
-    };
-    expectBlock(s.fpar, fpar, "fpar");
-    expectBlock(s.screenPar, screenPar, "screenPar");
-}
-
 // ---------------------------------------------------------------------------------------------
 // Scene 6
 
@@ -145,37 +77,12 @@ TEST(Scene6, CourseAtASteadyFrameRate)
 {
     scene6::state = scene6::State{};
     const scene6::State& s = scene6::state;
-    expectCourse(scene6::update, scene6::Start, 185.0f, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f}},
+    expectCourse(scene6::update, scene6::Start, 185.0f, Fps, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f, Near}},
                  {
                      {"first frame stays black", 0.0f, [&] { return s.fade; }, 0.0f, 0.0f},
                      {"full until 20", 19.99f, [&] { return s.fade; }, 1.0f, 0.4f / Fps},
                      {"decay near the end", 24.99f, [&] { return s.fade; }, std::exp(-0.6f * 4.99f), 0.001f},
                  });
-}
-
-TEST(ScenePacking, Scene6)
-{
-    const PackingWindow window;
-    scene6::state = scene6::State{};
-    scene6::state.fade = 0.25f;
-    const float L = 10.0f;
-    scene6::update(scene6::Start + L, 0.0f);
-    const float fpar[20] = {
-        0.372f, -0.21f, -1.045f, 0,
-        0, 3.141f, 0, 0.8f,
-        6.254f, 0.245f, -0.126f, 0,
-        1024, 576, 0, 1.2f * L,
-        0, 0, -2.5f, 0,
-    };
-    const float screenPar[20] = {
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        0, 1, 0, 0,
-        1024, 576, 0, 0.25f,
-        0, 0, 0, 0,
-    };
-    expectBlock(scene6::state.fpar, fpar, "fpar");
-    expectBlock(scene6::state.screenPar, screenPar, "screenPar");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,20 +93,24 @@ TEST(Scene7, CourseAtASteadyFrameRate)
     scene7::state = scene7::State{};
     const scene7::State& s = scene7::state;
     const float cut = scene7::CutTime;
-    expectCourse(scene7::update, scene7::Start, 247.0f,
+    // Small steps on values near 1 lose precision in single precision: this slow course runs at
+    // a lower frame rate.
+    const double fps = 120.0;
+    const float near = 4.0f / fps;
+    expectCourse(scene7::update, scene7::Start, 247.0f, fps,
                  {
-                     {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f},
+                     {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f, near},
                      {"brightness back after the cut", [&](float L) { return L > cut && s.brightness >= 1.0f; },
-                      cut + (1.0f - std::exp(-1.3f * 2.5f)) / 0.5f},
-                     {"top greeting in", [&](float) { return s.greetFade1 >= 1.0f; }, 7.5f},
-                     {"top greeting out", [&](float L) { return L > 8.0f && s.greetFade1 <= 0.0f; }, 15.0f},
-                     {"middle greeting in", [&](float) { return s.greetFade2 >= 1.0f; }, 12.5f},
-                     {"middle greeting out", [&](float L) { return L > 13.0f && s.greetFade2 <= 0.0f; }, 20.0f},
-                     {"bottom greeting in", [&](float) { return s.greetFade3 >= 1.0f; }, 17.5f},
-                     {"bottom greeting out", [&](float L) { return L > 18.0f && s.greetFade3 <= 0.0f; }, 25.0f},
-                     {"fold size before the cut", [&](float) { return s.foldSize >= 1.1f; }, 20.0f},
-                     {"yaw before the cut", [&](float) { return s.camYaw <= 1.271f; }, (2.54f - 1.271f) / 0.05f},
-                     {"roll before the cut", [&](float) { return s.camRoll >= 1.774f; }, (1.774f - 1.16f) / 0.03f},
+                      cut + (1.0f - std::exp(-1.3f * 2.5f)) / 0.5f, near},
+                     {"top greeting in", [&](float) { return s.greetFade1 >= 1.0f; }, 7.5f, near},
+                     {"top greeting out", [&](float L) { return L > 8.0f && s.greetFade1 <= 0.0f; }, 15.0f, near},
+                     {"middle greeting in", [&](float) { return s.greetFade2 >= 1.0f; }, 12.5f, near},
+                     {"middle greeting out", [&](float L) { return L > 13.0f && s.greetFade2 <= 0.0f; }, 20.0f, near},
+                     {"bottom greeting in", [&](float) { return s.greetFade3 >= 1.0f; }, 17.5f, near},
+                     {"bottom greeting out", [&](float L) { return L > 18.0f && s.greetFade3 <= 0.0f; }, 25.0f, near},
+                     {"fold size before the cut", [&](float) { return s.foldSize >= 1.1f; }, 20.0f, near},
+                     {"yaw before the cut", [&](float) { return s.camYaw <= 1.271f; }, (2.54f - 1.271f) / 0.05f, near},
+                     {"roll before the cut", [&](float) { return s.camRoll >= 1.774f; }, (1.774f - 1.16f) / 0.03f, near},
                  },
                  {
                      {"pitch still rising at the cut", 27.49f, [&] { return s.camPitch; }, 0.198f + 0.07f * 27.49f,
@@ -213,8 +124,7 @@ TEST(Scene7, CourseAtASteadyFrameRate)
                      {"camera height near the end", 61.99f, [&] { return s.camY; }, 0.75f * 34.49f - 13.329f, 0.002f},
                      {"brightness near the end", 61.99f, [&] { return s.brightness; }, std::exp(-1.5f * 3.99f),
                       0.0002f},
-                 },
-                 120.0f);
+                 });
 }
 
 TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
@@ -244,11 +154,12 @@ TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
             EXPECT_EQ(s.cubeZ, 3.186f);
             EXPECT_EQ(s.camX, -2.7f);
             EXPECT_EQ(s.camRoll, 0.526f);
-            EXPECT_FLOAT_EQ(s.camYaw, -0.306f + 0.002f * std::sin(1.2f * L));
-            EXPECT_FLOAT_EQ(s.camPitch, 1.329f + 0.003f * std::sin(L));
-            EXPECT_FLOAT_EQ(s.camZ, 3.106f + 0.003f * std::sin(0.6f * L));
-            EXPECT_FLOAT_EQ(s.foldSize, 0.87f + 0.03f / 60.0f);
-            EXPECT_FLOAT_EQ(s.camY, 0.75f * (L - scene7::CutTime) - 13.329f);
+            // The values set at the cut, each with its first wobble at L = 27.5167 added.
+            EXPECT_NEAR(s.camYaw, -0.3040011f, 2e-6f);
+            EXPECT_NEAR(s.camPitch, 1.3310617f, 2e-6f);
+            EXPECT_NEAR(s.camZ, 3.1038437f, 2e-6f);
+            EXPECT_FLOAT_EQ(s.foldSize, 0.8705f);
+            EXPECT_NEAR(s.camY, -13.3165f, 2e-5f);
         } else if (previous.cutDone) {
             EXPECT_EQ(s.cubeY, previous.camY + 1.0f) << L;  // one frame behind the camera
         }
@@ -276,47 +187,31 @@ TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
     for (const auto& [value, start] : envelopes)
         EXPECT_EQ(value, start);
 
-    // After the cut the wobble of the cube and of the camera angles is added once per frame.
+    // After the cut the wobble of the cube and of the camera angles is added once per frame: at
+    // L = 40 the terms are 0.01 sin 48, 0.005 sin 88, 0.002 sin 48, 0.003 sin 40 and
+    // 0.003 sin 24, whatever the delta, while the fold size grows with the delta.
     const float L = 40.0f;
-    for (float dt : {0.0f, 0.5f}) {
+    scene7::State after[2];
+    const float deltas[2] = {0.0f, 0.5f};
+    for (int i = 0; i < 2; ++i) {
         scene7::state = scene7::State{};
         scene7::state.cutDone = true;
-        scene7::update(scene7::Start + L, dt);
-        EXPECT_FLOAT_EQ(s.cubeX, initial.cubeX + 0.01f * std::sin(1.2f * L)) << dt;
-        EXPECT_FLOAT_EQ(s.cubeZ, initial.cubeZ + 0.005f * std::sin(2.2f * L)) << dt;
-        EXPECT_FLOAT_EQ(s.camYaw, initial.camYaw + 0.002f * std::sin(1.2f * L)) << dt;
-        EXPECT_FLOAT_EQ(s.camPitch, initial.camPitch + 0.003f * std::sin(L)) << dt;
-        EXPECT_FLOAT_EQ(s.camZ, initial.camZ + 0.003f * std::sin(0.6f * L)) << dt;
+        scene7::update(scene7::Start + L, deltas[i]);
+        after[i] = s;
     }
+    for (const scene7::State& frame : after) {
+        EXPECT_NEAR(frame.cubeX - initial.cubeX, -0.0076825466f, 1e-6f);
+        EXPECT_NEAR(frame.cubeZ - initial.cubeZ, 0.00017699151f, 1e-6f);
+        EXPECT_NEAR(frame.camYaw - initial.camYaw, -0.0015365093f, 1e-6f);
+        EXPECT_NEAR(frame.camPitch - initial.camPitch, 0.0022353395f, 1e-6f);
+        EXPECT_NEAR(frame.camZ - initial.camZ, -0.0027167351f, 1e-6f);
+    }
+    EXPECT_EQ(after[0].cubeX, after[1].cubeX);
+    EXPECT_EQ(after[0].cubeZ, after[1].cubeZ);
+    EXPECT_EQ(after[0].camYaw, after[1].camYaw);
+    EXPECT_EQ(after[0].camPitch, after[1].camPitch);
+    EXPECT_EQ(after[0].camZ, after[1].camZ);
+    EXPECT_EQ(after[0].foldSize, initial.foldSize);
+    EXPECT_FLOAT_EQ(after[1].foldSize, initial.foldSize + 0.015f);
 }
 
-TEST(ScenePacking, Scene7)
-{
-    const PackingWindow window;
-    scene7::state = scene7::State{};
-    scene7::State& s = scene7::state;
-    s.cutDone = true;
-    s.greetFade1 = 0.125f;
-    s.greetFade2 = 0.25f;
-    s.greetFade3 = 0.375f;
-    s.brightness = 0.5f;
-    const float L = 45.0f;
-    scene7::update(scene7::Start + L, 0.0f);
-    const float fpar[20] = {
-        s.foldSize, 0, 0, 0,
-        s.camYaw, s.camPitch, s.camRoll, 0.8f,
-        s.cubeX, s.cubeY, s.cubeZ, 0,
-        1024, 576, 0, 1.2f * L,
-        s.camX, s.camY, s.camZ, 0,
-    };
-    const float screenPar[20] = {
-        0.125f, 0.25f, 0.375f, 0,
-        0, 0, 0, 0,
-        0, 1, 0, 0,
-        1024, 576, 0, 0.5f,
-        0, 0, 0, 0,
-    };
-    expectBlock(s.fpar, fpar, "fpar");
-    expectBlock(s.screenPar, screenPar, "screenPar");
-    EXPECT_EQ(s.camY, 0.75f * (L - scene7::CutTime) - 13.329f);  // written before fpar is filled
-}

@@ -1,27 +1,13 @@
-// Scenes 8 and 9 without GL: the picture change of the panel flight, the fades, and the uniform
-// packing.
+// Scenes 8 and 9 without GL: the picture change of the panel flight and the fades.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "scene8/scene8.h"
 #include "scene9/scene9.h"
 #include "scene_test_support.h"
 
 namespace {
-
-using Update = SceneUpdate;
-
-float firstLocalTime(Update update, float start, float end, const std::function<bool(float L)>& condition)
-{
-    float found = -1.0f;
-    runSteady(update, start, end, 1000.0, [&](float L) {
-        if (found < 0.0f && condition(L))
-            found = L;
-    });
-    return found;
-}
 
 constexpr float End8 = 287.0f;
 constexpr float End9 = 500.0f;
@@ -101,7 +87,8 @@ TEST(Scene8, ALongFrameAdvancesThePictureByOneAndItCatchesUpAFrameAtATime)
     EXPECT_EQ(s.imageIndex, 2.0f);
     EXPECT_FLOAT_EQ(s.nextSwitch, 3.4f);
     // The saw tooth follows the clock regardless.
-    EXPECT_EQ(s.panelOffset, static_cast<float>(0.315 - std::fmod(0.18 * 10.0, 0.315)));
+    // At L = 10 the camera is 1.8 path units in: 5 stations of 0.315 and 0.225 into the sixth.
+    EXPECT_NEAR(s.panelOffset, 0.09f, 1e-6f);
     const float expected[] = {3.0f, 4.0f, 5.0f, 5.0f, 5.0f};
     float L = 10.0f;
     for (float index : expected) {
@@ -123,16 +110,15 @@ TEST(Scene8, OnlyWholeIndicesUpToTwentyBindAPicture)
 
 TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
 {
-    scene8::state = scene8::State{};
     const scene8::State& s = scene8::state;
-    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float) { return s.brightness >= 1.0f; }),
-                1.0f, 0.003f);
     scene8::state = scene8::State{};
-    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float L) { return L > 2.0f && s.brightness < 1.0f; }),
-                37.0f, 0.003f);
-    scene8::state = scene8::State{};
-    EXPECT_NEAR(firstLocalTime(scene8::update, scene8::Start, End8, [&](float) { return s.brightness <= 0.0f; }),
-                39.0f, 0.003f);
+    expectCourse(scene8::update, scene8::Start, End8, 1000.0,
+                 {
+                     {"brightness full", [&](float) { return s.brightness >= 1.0f; }, 1.0f, 0.003f},
+                     {"brightness falling", [&](float L) { return L > 2.0f && s.brightness < 1.0f; }, 37.0f, 0.003f},
+                     {"brightness gone", [&](float) { return s.brightness <= 0.0f; }, 39.0f, 0.003f},
+                 },
+                 {});
     // Tested before the step, never clamped: at most one step past either bound.
     EXPECT_LE(s.brightness, 0.0f);
     EXPECT_GT(s.brightness, -0.5f / 1000.0f - 1e-6f);
@@ -148,32 +134,6 @@ TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
     EXPECT_EQ(s.brightness, 0.5f);
 }
 
-TEST(Packing, Scene8FillsEverySlot)
-{
-    const PackingWindow window;
-    scene8::state = scene8::State{};
-    scene8::state.brightness = 0.75f;
-    const float L = 10.0f;
-    scene8::update(scene8::Start + L, 0.01f);
-    const float offset = scene8::state.panelOffset;
-    const float fpar[20] = {
-        offset, 0, 0, 0,
-        2.54f, 0.198f, 1.16f, 0.8f,
-        0, 0, 0, 0,
-        1024, 576, 0, 1.2f * L,
-        -2.6f, 2.6f, 2.3f, 0,
-    };
-    const float screenPar[20] = {
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        0, 1, 0, 0,
-        1024, 576, 0, 0.75f + 0.01f,
-        0, 0, 0, 0,
-    };
-    expectBlock(scene8::state.fpar, fpar, "fpar");
-    expectBlock(scene8::state.screenPar, screenPar, "screenPar");
-}
-
 TEST(Scene9, FadesInFromTheFirstFrameAndTheTextFromL4)
 {
     const scene9::State& s = scene9::state;
@@ -182,51 +142,17 @@ TEST(Scene9, FadesInFromTheFirstFrameAndTheTextFromL4)
     EXPECT_FLOAT_EQ(s.fadeIn, 0.003f);
     EXPECT_EQ(s.textFade, 0.0f);
 
-    struct Crossing {
-        const char* what;
-        std::function<bool(float)> holds;
-        float at;
-    };
-    const Crossing crossings[] = {
-        {"fadeIn reaches 1", [&](float) { return s.fadeIn >= 1.0f; }, 1.0f / 0.3f},
-        {"textFade starts", [&](float) { return s.textFade > 0.0f; }, 4.0f},
-        {"textFade reaches 0.85", [&](float) { return s.textFade >= 0.85f; }, 4.0f + 0.85f / 0.3f},
-    };
-    for (const Crossing& c : crossings) {
-        scene9::state = scene9::State{};
-        EXPECT_NEAR(firstLocalTime(scene9::update, scene9::Start, End9, c.holds), c.at, 0.003f) << c.what;
-    }
+    scene9::state = scene9::State{};
+    expectCourse(scene9::update, scene9::Start, End9, 1000.0,
+                 {
+                     {"fadeIn reaches 1", [&](float) { return s.fadeIn >= 1.0f; }, 1.0f / 0.3f, 0.003f},
+                     {"textFade starts", [&](float) { return s.textFade > 0.0f; }, 4.0f, 0.003f},
+                     {"textFade reaches 0.85", [&](float) { return s.textFade >= 0.85f; }, 4.0f + 0.85f / 0.3f, 0.003f},
+                 },
+                 {});
     // Neither moves again: each ends at most one step past its bound.
     EXPECT_GE(s.fadeIn, 1.0f);
     EXPECT_LT(s.fadeIn, 1.0f + 0.3f / 1000.0f + 1e-6f);
     EXPECT_GE(s.textFade, 0.85f);
     EXPECT_LT(s.textFade, 0.85f + 0.3f / 1000.0f + 1e-6f);
-}
-
-TEST(Packing, Scene9FillsEverySlot)
-{
-    const PackingWindow window;
-    scene9::state = scene9::State{};
-    scene9::state.fadeIn = 0.5f;
-    scene9::state.textFade = 0.25f;
-    const float L = 100.0f;
-    scene9::update(scene9::Start + L, 0.1f);
-    const float fadeIn = 0.5f + 0.3f * 0.1f;
-    const float textFade = 0.25f + 0.3f * 0.1f;
-    const float fpar[20] = {
-        fadeIn, textFade, 0, 0,
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        1024, 576, 0, L,
-        0, 0, 0, 0,
-    };
-    const float screenPar[20] = {
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        0, 0, 0, 0,
-        1024, 576, textFade, 1,
-        0, 0, 0, 0,
-    };
-    expectBlock(scene9::state.fpar, fpar, "fpar");
-    expectBlock(scene9::state.screenPar, screenPar, "screenPar");
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "frame_queue.h"
+#include "gl.h"
 #include "loading_screen.h"
 #include "music.h"
 #include "frame_png.h"
@@ -38,12 +39,15 @@ constexpr const char* Usage =
     "whole files.\n"
     "\n"
     "  --at T          one frame at demo time T seconds (default output: frame.png)\n"
+    "  --at T1,T2,...  one frame at each listed time, each as --at with that time alone would\n"
+    "                  draw it, into a folder (default frames/) as 000000.png, 000001.png, ...\n"
+    "                  in the order listed\n"
     "  --from A --to B every frame with A <= t < B (default output folder: frames/,\n"
     "                  files 000000.png, 000001.png, ...)\n"
     "  --size WxH      picture size in pixels (default 800x450)\n"
     "  --fps N         frames per second of the fixed step (default 60)\n"
     "  --quality Q     high or low (default high)\n"
-    "  --out PATH      output file (--at) or folder (--from/--to)\n"
+    "  --out PATH      output file (--at T) or folder (--at T1,T2,... and --from/--to)\n"
     "  --png-level N   PNG compression, 0 (none, fastest) to 9 (smallest) (default 1)\n"
     "  --video PATH    one video file instead of PNG files: .mp4 or .mkv (H.264 and AAC) or\n"
     "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
@@ -61,7 +65,8 @@ struct Options {
     int height = 450;
     double fps = 60.0;
     bool lowQuality = false;
-    bool single = false;
+    bool single = false;       // one frame written to the file named by out
+    std::vector<double> times;  // --at: each frame drawn as a run of its own
     double from = 0.0;
     double to = 0.0;
     std::string out;
@@ -110,6 +115,21 @@ void parseSize(const char* text, Options& options)
     options.height = height;
 }
 
+// "T" or "T1,T2,...".
+std::vector<double> parseTimes(const char* text)
+{
+    std::vector<double> times;
+    const std::string list = text;
+    size_t begin = 0;
+    for (;;) {
+        const size_t end = list.find(',', begin);
+        times.push_back(parseNumber("--at", list.substr(begin, end - begin).c_str()));
+        if (end == std::string::npos)
+            return times;
+        begin = end + 1;
+    }
+}
+
 Options parseOptions(int argc, char** argv)
 {
     Options options;
@@ -131,7 +151,7 @@ Options parseOptions(int argc, char** argv)
             fail(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument '" + option + "'");
         const char* value = argv[++i];
         if (option == "--at") {
-            options.from = parseNumber("--at", value);
+            options.times = parseTimes(value);
             haveAt = true;
         } else if (option == "--from") {
             options.from = parseNumber("--from", value);
@@ -185,9 +205,12 @@ Options parseOptions(int argc, char** argv)
         fail("give either --at T or --from A --to B (see --help)");
     }
     if (haveAt) {
-        options.single = true;
+        options.single = options.times.size() == 1;
         if (options.out.empty())
-            options.out = "frame.png";
+            options.out = options.single ? "frame.png" : "frames";
+        for (double t : options.times)
+            if (t < 0.0)
+                fail("times start at 0");
     } else {
         if (!haveFrom || !haveTo)
             fail("--from and --to go together");
@@ -275,9 +298,25 @@ void setUpRenderer(const Options& options)
     drawLoadingScreen(8);
 }
 
-float frameTime(const Options& options, long k)
+double frameTime(const Options& options, long k)
 {
-    return static_cast<float>(options.from + k / options.fps);
+    return options.times.empty() ? options.from + k / options.fps : options.times[static_cast<size_t>(k)];
+}
+
+// A time given with --at is drawn as a capture of that time alone draws it: the timeline reset
+// and stepped on the frame grid up to it, and, where no scene draws, the finished loading screen
+// in the buffer.
+void startOwnRun(double t, double fps)
+{
+    resetTimeline();
+    stepTimelineTo(t, fps);
+    if (sceneAt(static_cast<float>(t)) < 0) {
+        // The loading screen draws with the fixed pipeline on the window: no program, unit 0.
+        gl::useProgram(0);
+        gl::activeTexture(GL_TEXTURE0);
+        gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawLoadingScreen(8);
+    }
 }
 
 // The scenes the frames draw and no others, in play order, before the first frame: a failure
@@ -285,7 +324,7 @@ float frameTime(const Options& options, long k)
 void initFrameScenes(const Options& options, long frames)
 {
     for (long k = 0; k < frames; ++k)
-        if (!initSceneAt(frameTime(options, k)))
+        if (!initSceneAt(static_cast<float>(frameTime(options, k))))
             fail("Problem initializing resources");
 }
 
@@ -342,8 +381,11 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
     RenderTimes times;
     Progress progress(frames);
     for (long k = 0; k < frames && !stopSignal; ++k) {
+        const double t = frameTime(options, k);
+        if (!options.times.empty())
+            startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
-        renderTimeline(frameTime(options, k));
+        renderTimeline(static_cast<float>(t));
         glFinish();
         const Clock::time_point rendered = Clock::now();
         Frame frame{k, readFrame(options.width, options.height)};
@@ -353,7 +395,7 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
         if (!queue.push(std::move(frame)))
             break;
         if (showProgress)
-            progress.frameDone(k + 1, options.from + k / options.fps);
+            progress.frameDone(k + 1, t);
     }
     return times;
 }
@@ -500,14 +542,14 @@ int main(int argc, char** argv)
 
     setUpRenderer(options);
 
-    // The same grid of times as a steady run: j / fps up to the first frame, then frames on.
-    // Stepping needs no GL, so the scenes passed on the way are never loaded.
-    stepTimelineTo(options.from, options.fps);
-
-    long frames = options.single ? 1 : 0;
-    if (!options.single)
+    // A range takes the same grid of times as a steady run: j / fps up to the first frame, then
+    // frames on. Stepping needs no GL, so the scenes passed on the way are never loaded.
+    long frames = static_cast<long>(options.times.size());
+    if (options.times.empty()) {
+        stepTimelineTo(options.from, options.fps);
         while (options.from + frames / options.fps < options.to)
             ++frames;
+    }
     initFrameScenes(options, frames);
     const int code = options.video.empty() ? captureFrames(options, frames) : captureVideo(options, frames);
     destroyDemoWindow(demoWindow);

@@ -1,0 +1,214 @@
+// Every scene's uniform packing, slot by slot: each envelope holds a value of its own, set before
+// one frame that moves nothing (or moves it by a worked-out amount), in a 1024 x 576 window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "scene1/scene1.h"
+#include "scene2/scene2.h"
+#include "scene3/scene3.h"
+#include "scene4/scene4.h"
+#include "scene5/scene5.h"
+#include "scene6/scene6.h"
+#include "scene7/scene7.h"
+#include "scene8/scene8.h"
+#include "scene9/scene9.h"
+#include "settings.h"
+
+namespace {
+
+struct PackingCase {
+    const char* name;
+    std::function<void()> frame;  // sets the state and runs one frame
+    const UniformBlock* fpar;
+    const UniformBlock* screenPar;
+    float expectedFpar[20];
+    float expectedScreenPar[20];
+};
+
+// The greeting scene's envelopes, each with a value no slot holds otherwise.
+void setScene7Envelopes(bool cutDone)
+{
+    scene7::State& s = scene7::state;
+    s = scene7::State{};
+    s.cutDone = cutDone;
+    s.foldSize = 1.25f;
+    s.camYaw = 0.5f;
+    s.camPitch = 1.5f;
+    s.camRoll = 0.75f;
+    s.cubeX = -1.25f;
+    s.cubeY = 2.25f;
+    s.cubeZ = 3.5f;
+    s.camX = -0.625f;
+    s.camY = 4.5f;
+    s.camZ = 5.5f;
+    s.greetFade1 = 0.125f;
+    s.greetFade2 = 0.25f;
+    s.greetFade3 = 0.375f;
+    s.brightness = 0.875f;
+}
+
+const PackingCase cases[] = {
+    {"Scene1",
+     [] {
+         scene1::state = scene1::State{};
+         scene1::state.rayAmount = 0.25f;
+         scene1::state.mosaicAmount = 0.5f;
+         scene1::state.mosaicSize = 40.0f;
+         scene1::state.rayDecay = 1.5f;
+         scene1::state.brightness = 0.75f;
+         scene1::update(3.0f, 0.0f);
+     },
+     &scene1::state.fpar, &scene1::state.screenPar,
+     // sin(1.5) / 3 + 0.5 and sin(3) / 3 + 0.5
+     {0.83249833f, 0.54704000f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 5, 0},
+     {0, 0, 0.25f, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1024, 576, 0, 3, 40, 40, 1.5f, 0.75f}},
+    {"Scene2",
+     [] {
+         scene2::State& s = scene2::state;
+         s = scene2::State{};
+         s.foldOffsetX = 0.4f;
+         s.camYaw = 1.5f;
+         s.camPitch = 2.5f;
+         s.foldAngleX = 6.2f;
+         s.foldAngleY = 0.3f;
+         s.foldAngleZ = -0.5f;
+         s.brightness = 0.75f;
+         s.lensStrength = 1.25f;
+         scene2::update(scene2::Start + 3.0f, 0.0f);
+     },
+     &scene2::state.fpar, &scene2::state.screenPar,
+     {0.4f, -0.21f, -1.045f, 0, 1.5f, 2.5f, 0, 0.8f, 6.2f, 0.3f, -0.5f, 0, 1024, 576, 0, 3.6f, 0, 0, -2.5f, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 1.25f, 0.75f, 0, 0, 0, 0}},
+    {"Scene3",
+     [] {
+         scene3::State& s = scene3::state;
+         s = scene3::State{};
+         s.fractalGain = 2.0f;
+         s.imageMix = 0.25f;
+         s.imageZoom = 0.5f;
+         s.logoAlpha = 0.75f;
+         s.imageSwap = 0.125f;
+         s.rayAmount = 0.375f;
+         s.dispersion = 0.625f;
+         s.brightness = 1.5f;
+         s.rayDecay = -0.25f;
+         scene3::update(scene3::Start + 12.0f, 0.0f);
+     },
+     &scene3::state.fpar, &scene3::state.screenPar,
+     {2.0f, 0.25f, 0.5f, 10, 0.75f, 0.125f, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 12, 0, 0, 0, 0},
+     {0, 0, 0.375f, 0, 0, 0, 0, 0, 0, 0.625f, 0, 0, 1024, 576, 1.5f, -0.25f, 0, 0, 0, 0}},
+    {"Scene4",
+     [] {
+         scene4::State& s = scene4::state;
+         s = scene4::State{};
+         s.imageMix = 0.25f;
+         s.imageOffset = -0.125f;
+         s.fade = 0.75f;
+         s.rayAmount = 0.5f;
+         scene4::update(scene4::Start + 10.0f, 0.0f);
+     },
+     &scene4::state.fpar, &scene4::state.screenPar,
+     // The metaballs' time is (L + 12.8) x 0.975.
+     {0.25f, -0.125f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 22.23f, 0, 0, 0, 0},
+     {0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 10, 0, 0, 0, 0}},
+    {"Scene5",
+     [] {
+         scene5::State& s = scene5::state;
+         s = scene5::State{};
+         s.yearMix = 0.125f;
+         s.logoMix = 0.25f;
+         s.fade = 0.5f;
+         s.zoom = 0.75f;
+         s.colourSplit = 0.01f;
+         s.logoKickDone = s.yearKickDone = true;
+         scene5::update(scene5::Start + 3.0f, 0.0f);
+     },
+     &scene5::state.fpar, &scene5::state.screenPar,
+     {0.125f, 0.25f, 0.5f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0.01f, 0, 0, 0}},
+    {"Scene6",
+     [] {
+         scene6::state = scene6::State{};
+         scene6::state.fade = 0.25f;
+         scene6::update(scene6::Start + 10.0f, 0.0f);
+     },
+     &scene6::state.fpar, &scene6::state.screenPar,
+     // The tunnel's load-time fold and camera, still.
+     {0.372f, -0.21f, -1.045f, 0, 0, 3.141f, 0, 0.8f, 6.254f, 0.245f, -0.126f, 0, 1024, 576, 0, 12, 0, 0, -2.5f, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.25f, 0, 0, 0, 0}},
+    {"Scene7",
+     [] {
+         setScene7Envelopes(false);
+         scene7::update(scene7::Start + scene7::CutTime, 0.0f);  // exactly 27.5: no step moves anything
+     },
+     &scene7::state.fpar, &scene7::state.screenPar,
+     {1.25f, 0, 0, 0, 0.5f, 1.5f, 0.75f, 0.8f, -1.25f, 2.25f, 3.5f, 0, 1024, 576, 0, 33, -0.625f, 4.5f, 5.5f, 0},
+     {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
+    {"Scene7AfterTheCut",
+     [] {
+         setScene7Envelopes(true);
+         scene7::update(scene7::Start + 40.0f, 0.0f);
+     },
+     &scene7::state.fpar, &scene7::state.screenPar,
+     // What the frame wrote before the packing: the wobble at L = 40 (0.01 sin 48, 0.002 sin 48,
+     // 0.003 sin 40, 0.005 sin 88, 0.003 sin 24), the cube one above the previous camera height,
+     // the camera height 0.75 x 12.5 - 13.329.
+     {1.25f, 0, 0, 0, 0.49846349f, 1.5022353f, 0.75f, 0.8f, -1.2576825f, 5.5f, 3.5001770f, 0, 1024, 576, 0, 48,
+      -0.625f, -3.954f, 5.4972833f, 0},
+     {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
+    {"Scene8",
+     [] {
+         scene8::state = scene8::State{};
+         scene8::state.brightness = 0.75f;
+         scene8::update(scene8::Start + 10.0f, 0.01f);
+     },
+     &scene8::state.fpar, &scene8::state.screenPar,
+     // The panel 0.09 path units ahead (1.8 is 0.225 into the sixth station of 0.315); the
+     // camera is the greeting scene's at load time.
+     {0.09f, 0, 0, 0, 2.54f, 0.198f, 1.16f, 0.8f, 0, 0, 0, 0, 1024, 576, 0, 12, -2.6f, 2.6f, 2.3f, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.76f, 0, 0, 0, 0}},
+    {"Scene9",
+     [] {
+         scene9::state = scene9::State{};
+         scene9::state.fadeIn = 0.5f;
+         scene9::state.textFade = 0.25f;
+         scene9::update(scene9::Start + 100.0f, 0.1f);  // both fades rise by 0.3 per second
+     },
+     &scene9::state.fpar, &scene9::state.screenPar,
+     {0.53f, 0.28f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 100, 0, 0, 0, 0},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0.28f, 1, 0, 0, 0, 0}},
+};
+
+void expectBlock(const UniformBlock& block, const float (&expected)[20], const char* name)
+{
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NEAR(block.values[i], expected[i], 4e-6f * std::max(1.0f, std::fabs(expected[i])))
+            << name << "[" << i / 4 << "]." << "xyzw"[i % 4];
+}
+
+class ScenePacking : public testing::TestWithParam<PackingCase> {
+protected:
+    void SetUp() override
+    {
+        demoSettings.width = 1024;
+        demoSettings.height = 576;
+    }
+    void TearDown() override { demoSettings = DemoSettings{}; }
+};
+
+}  // namespace
+
+TEST_P(ScenePacking, FillsEverySlot)
+{
+    const PackingCase& c = GetParam();
+    c.frame();
+    expectBlock(*c.fpar, c.expectedFpar, "fpar");
+    expectBlock(*c.screenPar, c.expectedScreenPar, "screenPar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ScenePacking, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<PackingCase>& info) { return std::string(info.param.name); });
