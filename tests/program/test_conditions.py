@@ -1,12 +1,9 @@
 """The demo under real conditions: quit signals at any moment, a window manager that sizes the
 window its own way, and files that are not what they should be."""
-import os
 import signal
-import time
 import unittest
 
-from demo_harness import Demo
-from test_shell import DIALOG, TITLE_CLOCK, ShellTest
+from test_shell import DIALOG, ShellTest
 
 # Loading takes seconds; a quit request must not wait for the end of it, let alone the run's.
 PROMPT = 15
@@ -33,11 +30,6 @@ class SignalTest(ShellTest):
                     self.assertEqual(demo.wait(PROMPT), 0)
                     self.assertNotIn("Error", demo.output()[1])
 
-    def wait_for_clock(self, window):
-        deadline = time.monotonic() + 60
-        while not TITLE_CLOCK.match(self.server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.1)
 
 
 class ResizeDuringLoadingTest(ShellTest):
@@ -47,11 +39,7 @@ class ResizeDuringLoadingTest(ShellTest):
         window = self.server.wait_for("Orbidane")
         self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
         self.assertEqual(self.server.title(window), "Orbidane", "loading was over before the resize")
-        deadline = time.monotonic() + 60
-        while not TITLE_CLOCK.match(self.server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.1)
-        self.assertEqual(TITLE_CLOCK.match(self.server.title(window)).groups(), ("640", "360"))
+        self.assertEqual(self.wait_for_clock(window).groups(), ("640", "360"))
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 
@@ -61,10 +49,7 @@ class BadFilesTest(ShellTest):
         for _ in range(boxes):
             self.dismiss_error()
         window = self.server.wait_for("Orbidane")
-        deadline = time.monotonic() + 60
-        while not TITLE_CLOCK.match(self.server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.1)
+        self.wait_for_clock(window)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 

@@ -9,7 +9,7 @@ import time
 import unittest
 
 from demo_harness import BINARY, Demo, XServer
-from test_shell import DIALOG, TITLE_CLOCK, ShellTest
+from test_shell import DIALOG, ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
@@ -104,7 +104,7 @@ class FromAnywhereTest(ShellTest):
         # No resources/ in its scratch folder: the build folder's program finds them beside itself.
         demo = self.start(bare=True, args=["--size", "320x180", "--no-music"])
         window = self.server.wait_for("Orbidane")
-        self.wait_for_title_clock(window)
+        self.wait_for_clock(window)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
         self.assertIn("Reading image resources/2a\n", demo.output()[0])
@@ -123,12 +123,6 @@ class FromAnywhereTest(ShellTest):
             self.assertIsNone(self.server.find(DIALOG))
         finally:
             shutil.rmtree(alone)
-
-    def wait_for_title_clock(self, window):
-        deadline = time.monotonic() + 60
-        while not TITLE_CLOCK.match(self.server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.1)
 
 
 class InstallTest(ShellTest):
@@ -149,10 +143,7 @@ class InstallTest(ShellTest):
             demo = self.start(bare=True, program=os.path.join(prefix, "bin/orbidane"),
                               args=["--size", "320x180", "--no-music"])
             window = self.server.wait_for("Orbidane")
-            deadline = time.monotonic() + 60
-            while not TITLE_CLOCK.match(self.server.title(window)):
-                self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-                time.sleep(0.1)
+            self.wait_for_clock(window)
             self.server.keys(window, "Escape")
             self.assertEqual(demo.wait(), 0)
             self.assertIn("Reading image resources/27\n", demo.output()[0])

@@ -52,6 +52,14 @@ class ShellTest(unittest.TestCase):
     def dismiss_error(self):
         self.server.keys(self.server.wait_for("Error"), "Return")
 
+    def wait_for_clock(self, window, timeout=60):
+        """The title's clock match once the frame loop has written it."""
+        deadline = time.monotonic() + timeout
+        while not (match := TITLE_CLOCK.match(self.server.title(window))):
+            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
+            time.sleep(0.05)
+        return match
+
 
 class DialogExitTest(ShellTest):
     def test_exit_paths_end_with_zero_and_no_window(self):
@@ -74,11 +82,7 @@ class WindowedRunTest(ShellTest):
         self.dialog_keys("space", "Return")  # focus starts on "Music On": untick it, then Start
         window = self.server.wait_for("Orbidane")
         self.assertEqual((window[2], window[3]), (800, 450))
-        deadline = time.monotonic() + 20
-        while not TITLE_CLOCK.match(self.server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.1)
-        self.assertEqual(TITLE_CLOCK.match(self.server.title(window)).groups(), ("800", "450"))
+        self.assertEqual(self.wait_for_clock(window).groups(), ("800", "450"))
         return demo, window
 
     def test_escape_ends_the_run(self):

@@ -10,8 +10,8 @@
 
 #include "offscreen_gl.h"
 #include "platform.h"
-#include "png_file.h"
 #include "program.h"
+#include "rgba_png.h"
 #include "scene.h"
 #include "texture.h"
 #include "timeline.h"
@@ -61,18 +61,6 @@ std::string linkLog(GLuint program)
     entry<PFNGLGETPROGRAMINFOLOGPROC>("glGetProgramInfoLog")(program, sizeof log, nullptr, log);
     EXPECT_EQ(status, GL_TRUE) << log;
     return log;
-}
-
-void writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
-{
-    pngfile::Layout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.colour = pngfile::Colour::Rgba;
-    std::vector<const uint8_t*> rows;
-    for (int y = 0; y < height; ++y)
-        rows.push_back(&rgba[static_cast<size_t>(y) * width * 4]);
-    ASSERT_EQ(pngfile::write(path, layout, rows), "");
 }
 
 // A PNG that libpng would refuse to write: zero pixels wide, two rows of filter bytes only.
@@ -226,7 +214,8 @@ TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
     const GLuint next = loadTexture(path.c_str(), 0, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(out, "Reading image resources/no-such-picture\nPNG image decoder error: '48'\nReading image " + path + "\n");
+    EXPECT_EQ(out,
+              "Reading image resources/no-such-picture\nPNG image decoder error: '48'\nReading image " + path + "\n");
     EXPECT_NE(err.find("Error: PNG image decoder error: '48'"), std::string::npos) << err;
     // The next picture loads as if nothing had failed.
     ASSERT_NE(next, 0u);
@@ -247,10 +236,10 @@ TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
     programs.scene = buildProgram(sceneVertexSource,
                                   "uniform vec4 fpar[5];"
                                   "void main() { gl_FragColor = vec4(gl_FragCoord.y / fpar[3].y, 0.0, 0.0, 1.0); }");
-    programs.post = buildProgram(postVertexSource,
-                                 "uniform vec4 screenPar[5]; uniform sampler2D backBuffer;"
-                                 "void main() { vec2 uv = gl_FragCoord.xy / screenPar[3].xy;"
-                                 "  gl_FragColor = vec4(texture2D(backBuffer, uv).r, uv.y, 0.0, 1.0); }");
+    programs.post =
+        buildProgram(postVertexSource, "uniform vec4 screenPar[5]; uniform sampler2D backBuffer;"
+                                       "void main() { vec2 uv = gl_FragCoord.xy / screenPar[3].xy;"
+                                       "  gl_FragColor = vec4(texture2D(backBuffer, uv).r, uv.y, 0.0, 1.0); }");
     testing::internal::GetCapturedStdout();
     UniformBlock fpar;
     UniformBlock screenPar;

@@ -1,29 +1,24 @@
 // Pictures decoded ahead on worker threads: the same result as decoding in place, whatever order
 // they are asked for in, and mipmap chains built by the box filter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "picture_decoding.h"
-#include "png_file.h"
+#include "rgba_png.h"
 
 namespace {
 
 std::string writePicture(const std::string& name, int width, int height, int seed)
 {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
-        rgba[i] = static_cast<uint8_t>(i * 7 + seed * 31);
-    pngfile::Layout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.colour = pngfile::Colour::Rgba;
-    std::vector<const uint8_t*> rows;
-    for (int y = 0; y < height; ++y)
-        rows.push_back(&rgba[static_cast<size_t>(y) * width * 4]);
-    const std::string path = testing::TempDir() + name;
-    EXPECT_EQ(pngfile::write(path, layout, rows), "");
+        rgba[i] = static_cast<unsigned char>(i * 7 + seed * 31);
+    // The whole binary and its single tests may run at once: each process writes its own files.
+    const std::string path = testing::TempDir() + "orbidane_" + std::to_string(getpid()) + "_" + name;
+    writeRgbaPng(path, width, height, rgba);
     return path;
 }
 
@@ -43,7 +38,7 @@ TEST(PictureDecoding, WorkersGiveWhatDecodingInPlaceGivesInAnyOrder)
     std::vector<PictureRequest> requests;
     for (int i = 0; i < 9; ++i)
         requests.push_back({writePicture("ahead" + std::to_string(i), 37 + i, 20 + 3 * i, i), i % 2 == 0, i % 3 == 0});
-    requests.push_back({testing::TempDir() + "no-such-picture", true, false});
+    requests.push_back({testing::TempDir() + "orbidane-no-such-picture", true, false});
 
     startPictureDecoding(requests);
     // The last first (the workers have not reached it), then the rest; one twice (the second time
@@ -75,8 +70,7 @@ TEST(MipChain, BoxFilterHalvesDownToOneTexel)
 {
     // 3 x 2: the odd column is left out, as the size halves to 1 x 1.
     const std::vector<unsigned char> wide = {
-        0, 10, 200, 255, 4, 11, 100, 255, 99, 99, 99, 99,
-        8, 12, 0, 0,     1, 13, 1, 0,     99, 99, 99, 99,
+        0, 10, 200, 255, 4, 11, 100, 255, 99, 99, 99, 99, 8, 12, 0, 0, 1, 13, 1, 0, 99, 99, 99, 99,
     };
     const MipLevel one = halveLevel(wide.data(), 3, 2);
     EXPECT_EQ(one.width, 1u);
