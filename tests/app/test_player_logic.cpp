@@ -56,9 +56,20 @@ TEST(CommandLine, SettingsStartWithoutTheDialogFromItsOpeningState)
 TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
 {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"}, {"800x450"}, {"--size"}, {"--size", "800"}, {"--size", "0x450"}, {"--size", "800x450x"},
-        {"--size", "16385x10"}, {"--start"}, {"--start", "ten"}, {"--start", "-1"}, {"--start", "500.5"},
-        {"--start", "nan"}, {"--benchmark", "--start", "3"}, {"--benchmark", "--no-music"},
+        {"--bogus"},
+        {"800x450"},
+        {"--size"},
+        {"--size", "800"},
+        {"--size", "0x450"},
+        {"--size", "800x450x"},
+        {"--size", "16385x10"},
+        {"--start"},
+        {"--start", "ten"},
+        {"--start", "-1"},
+        {"--start", "500.5"},
+        {"--start", "nan"},
+        {"--benchmark", "--start", "3"},
+        {"--benchmark", "--no-music"},
     };
     for (const auto& arguments : bad) {
         const CommandLine line = parse(arguments);
@@ -100,8 +111,8 @@ TEST(SeekKeys, TenSecondsEitherWayWithinThePresentationAndHomeToZero)
     };
     using namespace platform::key;
     const Case cases[] = {
-        {100.0f, Right, 110.0f}, {100.0f, Left, 90.0f}, {4.0f, Left, 0.0f}, {495.0f, Right, 500.0f},
-        {550.0f, Right, 500.0f}, {321.0f, Home, 0.0f}, {42.0f, Space, 42.0f}, {42.0f, Escape, 42.0f},
+        {100.0f, Right, 110.0f}, {100.0f, Left, 90.0f}, {4.0f, Left, 0.0f},    {495.0f, Right, 500.0f},
+        {550.0f, Right, 500.0f}, {321.0f, Home, 0.0f},  {42.0f, Space, 42.0f}, {42.0f, Escape, 42.0f},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seekTarget(c.t, c.key), c.target) << c.t << " key " << c.key;

@@ -31,7 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kPictures = ORBIDANE_PICTURES_DIR;
 
-std::vector<unsigned char> readFile(const fs::path& path) {
+std::vector<unsigned char> readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -41,17 +42,19 @@ struct Decoded {
     uint32_t width = 0, height = 0;
     int colourType = -1, bitDepth = 0, interlace = 0;
     bool hasTrns = false;
-    std::vector<unsigned char> rgba; // 8-bit RGBA, high byte of 16-bit samples
+    std::vector<unsigned char> rgba;  // 8-bit RGBA, high byte of 16-bit samples
 
     int alpha(uint32_t x, uint32_t y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
 };
 
 // libpng as the reference decoder, set up to produce what our decoder
 // promises: palette and grey expanded, tRNS to alpha, 16-bit to high byte.
-Decoded decodeWithLibpng(const fs::path& path) {
+Decoded decodeWithLibpng(const fs::path& path)
+{
     Decoded d;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return d;
+    if (!file)
+        return d;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
@@ -77,7 +80,8 @@ Decoded decodeWithLibpng(const fs::path& path) {
     png_read_update_info(png, info);
     d.rgba.resize(static_cast<size_t>(d.width) * d.height * 4);
     rows.resize(d.height);
-    for (uint32_t y = 0; y < d.height; ++y) rows[y] = &d.rgba[static_cast<size_t>(y) * d.width * 4];
+    for (uint32_t y = 0; y < d.height; ++y)
+        rows[y] = &d.rgba[static_cast<size_t>(y) * d.width * 4];
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -94,8 +98,8 @@ enum class Tiling { None, Vertical, Both };
 
 struct Need {
     const char* name;
-    double aspect;     // width / height
-    bool exactNoise;   // 256 × 256 noise addressed in texels
+    double aspect;    // width / height
+    bool exactNoise;  // 256 × 256 noise addressed in texels
     bool masked;
     Tiling tiling;
     std::vector<std::array<double, 2>> clearRows;
@@ -104,7 +108,8 @@ struct Need {
 const double kWide = 16.0 / 9.0;
 const double kPanel = 1.61 / 1.01;
 
-std::vector<Need> needs() {
+std::vector<Need> needs()
+{
     std::vector<Need> list = {
         {"2a", 2.5, false, false, Tiling::None, {}},
         {"n1", 1.0, true, false, Tiling::Both, {}},
@@ -128,37 +133,44 @@ std::vector<Need> needs() {
         {"9b", kWide * 2, false, true, Tiling::None, {{0.0, 0.03}, {0.995, 1.0}}},
         {"27", 1.0, false, false, Tiling::Both, {}},
     };
-    for (int i = 1; i <= 20; ++i) list.push_back({nullptr, kPanel, false, false, Tiling::None, {}});
+    for (int i = 1; i <= 20; ++i)
+        list.push_back({nullptr, kPanel, false, false, Tiling::None, {}});
     return list;
 }
 
-std::string nameOf(const Need& need, size_t index) {
+std::string nameOf(const Need& need, size_t index)
+{
     return need.name ? need.name : std::to_string(index - 15);
 }
 
 // Mean absolute RGBA difference between two rows (or columns).
-double lineDifference(const Decoded& d, bool rows, uint32_t a, uint32_t b) {
+double lineDifference(const Decoded& d, bool rows, uint32_t a, uint32_t b)
+{
     const uint32_t count = rows ? d.width : d.height;
     double sum = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const size_t pa = rows ? (static_cast<size_t>(a) * d.width + i) : (static_cast<size_t>(i) * d.width + a);
         const size_t pb = rows ? (static_cast<size_t>(b) * d.width + i) : (static_cast<size_t>(i) * d.width + b);
-        for (int c = 0; c < 4; ++c) sum += std::abs(d.rgba[pa * 4 + c] - d.rgba[pb * 4 + c]);
+        for (int c = 0; c < 4; ++c)
+            sum += std::abs(d.rgba[pa * 4 + c] - d.rgba[pb * 4 + c]);
     }
     return sum / count;
 }
 
 // A seamless tile changes no more across its wrap than between neighbours.
-void expectSeamless(const Decoded& d, bool rows, const std::string& name) {
+void expectSeamless(const Decoded& d, bool rows, const std::string& name)
+{
     const uint32_t n = rows ? d.height : d.width;
     double interior = 0;
-    for (uint32_t i = 0; i + 1 < n; ++i) interior += lineDifference(d, rows, i, i + 1);
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        interior += lineDifference(d, rows, i, i + 1);
     interior /= n - 1;
     EXPECT_LE(lineDifference(d, rows, n - 1, 0), 2.0 * interior + 1.0)
         << name << ": visible seam where the " << (rows ? "rows" : "columns") << " wrap";
 }
 
-TEST(Pictures, EachHasTheShapeAlphaAndTilingItsSceneNeeds) {
+TEST(Pictures, EachHasTheShapeAlphaAndTilingItsSceneNeeds)
+{
     const std::vector<Need> list = needs();
     for (size_t i = 0; i < list.size(); ++i) {
         const Need& need = list[i];
@@ -186,22 +198,27 @@ TEST(Pictures, EachHasTheShapeAlphaAndTilingItsSceneNeeds) {
             const auto last = std::min(d.height, static_cast<uint32_t>(std::ceil(band[1] * d.height)));
             int ink = 0;
             for (uint32_t y = first; y < last; ++y)
-                for (uint32_t x = 0; x < d.width; ++x) ink = std::max(ink, d.alpha(x, y));
+                for (uint32_t x = 0; x < d.width; ++x)
+                    ink = std::max(ink, d.alpha(x, y));
             EXPECT_EQ(ink, 0) << "ink in rows " << band[0] << ".." << band[1] << " of the height";
         }
-        if (need.tiling != Tiling::None) expectSeamless(d, true, name);
-        if (need.tiling == Tiling::Both) expectSeamless(d, false, name);
+        if (need.tiling != Tiling::None)
+            expectSeamless(d, true, name);
+        if (need.tiling == Tiling::Both)
+            expectSeamless(d, false, name);
     }
 }
 
 // Every picture, the contact sheet included, decodes to the same pixels
 // with our decoder as with libpng.
-TEST(Pictures, OurDecoderAgreesWithLibpng) {
+TEST(Pictures, OurDecoderAgreesWithLibpng)
+{
 #ifndef ORBIDANE_HAVE_PNG_DECODER
     GTEST_SKIP() << "the project's PNG decoder is not part of this build";
 #else
     std::vector<fs::path> files = {kPictures / assetgen::kContactSheetName};
-    for (const assetgen::AssetSpec& spec : assetgen::catalogue()) files.push_back(kPictures / spec.name);
+    for (const assetgen::AssetSpec& spec : assetgen::catalogue())
+        files.push_back(kPictures / spec.name);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const std::vector<unsigned char> bytes = readFile(file);
@@ -219,7 +236,8 @@ TEST(Pictures, OurDecoderAgreesWithLibpng) {
 
 // The set exercises the decoder's paths: palette with tRNS, grey, 8-bit RGB
 // and RGBA, 16-bit samples and Adam7 interlacing.
-TEST(Pictures, UseEveryPngFormTheDecoderMustHandle) {
+TEST(Pictures, UseEveryPngFormTheDecoderMustHandle)
+{
     bool palette = false, grey = false, rgb = false, rgba = false, deep = false, adam7 = false;
     for (const assetgen::AssetSpec& spec : assetgen::catalogue()) {
         const Decoded d = decodeWithLibpng(kPictures / spec.name);
@@ -239,11 +257,13 @@ TEST(Pictures, UseEveryPngFormTheDecoderMustHandle) {
     EXPECT_TRUE(adam7);
 }
 
-std::map<std::string, std::string> readManifest() {
+std::map<std::string, std::string> readManifest()
+{
     std::map<std::string, std::string> hashes;
     std::ifstream in(kPictures / assetgen::kManifestName);
     for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream fields(line);
         std::string name, width, height, form, interlace, hash;
         fields >> name >> width >> height >> form >> interlace >> hash;
@@ -252,7 +272,8 @@ std::map<std::string, std::string> readManifest() {
     return hashes;
 }
 
-TEST(Pictures, ManifestListsEveryPictureWithItsPixelHash) {
+TEST(Pictures, ManifestListsEveryPictureWithItsPixelHash)
+{
     const std::map<std::string, std::string> hashes = readManifest();
     const std::vector<Need> list = needs();
     ASSERT_EQ(hashes.size(), list.size());
@@ -266,16 +287,18 @@ TEST(Pictures, ManifestListsEveryPictureWithItsPixelHash) {
     }
 }
 
-int runGenerator(const std::string& arguments, const fs::path& log) {
-    const std::string command = std::string("\"") + ORBIDANE_ASSETGEN + "\" " + arguments + " >\"" +
-                                log.string() + "\" 2>&1";
+int runGenerator(const std::string& arguments, const fs::path& log)
+{
+    const std::string command =
+        std::string("\"") + ORBIDANE_ASSETGEN + "\" " + arguments + " >\"" + log.string() + "\" 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path scratchFolder(const char* name) {
-    const fs::path folder = fs::temp_directory_path() / (std::string("orbidane-assetgen-") + name + "-" +
-                                                         std::to_string(::getpid()));
+fs::path scratchFolder(const char* name)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / (std::string("orbidane-assetgen-") + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -283,18 +306,21 @@ fs::path scratchFolder(const char* name) {
 
 // Rendering again, on one thread instead of two, gives byte-identical files
 // for a sample covering every form (palette, grey, 16-bit, Adam7 RGBA, text).
-TEST(Generator, RegeneratesIdenticalFiles) {
+TEST(Generator, RegeneratesIdenticalFiles)
+{
     const fs::path folder = scratchFolder("again");
     const char* sample[] = {"n2", "1b", "27", "10", "9b", "7c"};
     std::string list;
-    for (const char* name : sample) list += std::string(list.empty() ? "" : ",") + name;
+    for (const char* name : sample)
+        list += std::string(list.empty() ? "" : ",") + name;
     ASSERT_EQ(runGenerator("\"" + folder.string() + "\" --threads 1 --only " + list, folder / "log"), 0);
     for (const char* name : sample)
         EXPECT_TRUE(readFile(folder / name) == readFile(kPictures / name)) << name << " differs";
     fs::remove_all(folder);
 }
 
-TEST(Generator, ReportsUsageErrors) {
+TEST(Generator, ReportsUsageErrors)
+{
     const fs::path folder = scratchFolder("usage");
     const struct {
         std::string arguments;
@@ -314,7 +340,8 @@ TEST(Generator, ReportsUsageErrors) {
     fs::remove_all(folder);
 }
 
-TEST(Generator, ReportsWhatItCannotWrite) {
+TEST(Generator, ReportsWhatItCannotWrite)
+{
     assetgen::FloatImage image(2, 1);
     const assetgen::StoredImage stored = assetgen::storeImage(image, assetgen::PngForm::Rgb8, false);
     try {
@@ -325,8 +352,9 @@ TEST(Generator, ReportsWhatItCannotWrite) {
     }
     // A palette picture with more than 256 colours cannot be stored.
     assetgen::FloatImage colourful(257, 1);
-    for (int x = 0; x < 257; ++x) colourful.set(x, 0, {(x % 256) / 255.0f, x / 256.0f, 0});
+    for (int x = 0; x < 257; ++x)
+        colourful.set(x, 0, {(x % 256) / 255.0f, x / 256.0f, 0});
     EXPECT_THROW(assetgen::storeImage(colourful, assetgen::PngForm::Palette8, false), std::runtime_error);
 }
 
-} // namespace
+}  // namespace

@@ -23,22 +23,26 @@ const std::vector<std::vector<Tone>> richStereo = {
     {{180, 0.12}, {431, 0.10}, {697, 0.08}, {1129, 0.07}, {1827, 0.06}, {2957, 0.05}, {4783, 0.04}},
 };
 
-std::vector<unsigned char> richMp3(size_t frames) {
+std::vector<unsigned char> richMp3(size_t frames)
+{
     return encodeMp3(synthesize(musicSampleRate, frames, richStereo), musicSampleRate, 2, 192, true);
 }
 
-std::vector<unsigned char> trackBytes() {
+std::vector<unsigned char> trackBytes()
+{
     return std::vector<unsigned char>(musicTrack.pcm, musicTrack.pcm + musicTrack.length);
 }
 
-int16_t sampleAt(const std::vector<unsigned char>& pcm, size_t frame, int channel) {
+int16_t sampleAt(const std::vector<unsigned char>& pcm, size_t frame, int channel)
+{
     int16_t value;
     std::memcpy(&value, pcm.data() + 4 * frame + 2 * channel, sizeof value);
     return value;
 }
 
 // Everything libmpg123 makes of the bytes when fed in one piece, in the track's output format.
-std::vector<unsigned char> decodeInOnePiece(const unsigned char* bytes, size_t count) {
+std::vector<unsigned char> decodeInOnePiece(const unsigned char* bytes, size_t count)
+{
     mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
     mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(decoder);
@@ -58,12 +62,13 @@ std::vector<unsigned char> decodeInOnePiece(const unsigned char* bytes, size_t c
 }
 
 struct Match {
-    double snrDb;      // source power over the power of the difference
-    double levelRatio; // RMS of the decoded channel over RMS of the source channel
+    double snrDb;       // source power over the power of the difference
+    double levelRatio;  // RMS of the decoded channel over RMS of the source channel
 };
 
 Match compareChannel(const std::vector<int16_t>& source, const std::vector<unsigned char>& pcm, size_t frames,
-                     int channel) {
+                     int channel)
+{
     double signal = 0, error = 0, decoded = 0;
     for (size_t i = 0; i < frames; ++i) {
         const double s = source[2 * i + channel];
@@ -80,7 +85,8 @@ protected:
     void TearDown() override { stopMusic(); }
 };
 
-TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel) {
+TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel)
+{
     const size_t frames = 66150;  // 1.5 s
     const std::vector<int16_t> source = synthesize(musicSampleRate, frames, richStereo);
     const std::vector<unsigned char> mp3 = encodeMp3(source, musicSampleRate, 2, 192, true);
@@ -97,14 +103,15 @@ TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel) {
     }
 }
 
-TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly) {
+TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly)
+{
     // 176400 × (44109 / 44100) comes out just under 4 × 44109 in double precision, so the last
     // sample frame only partly fits; bare frames appended after the tagged stream are excess too.
     const size_t frames = 44109;
     const std::vector<unsigned char> tagged = richMp3(frames);
     std::vector<unsigned char> longer = tagged;
-    const std::vector<unsigned char> extra = encodeMp3(synthesize(musicSampleRate, 22050, richStereo),
-                                                       musicSampleRate, 2, 192, false);
+    const std::vector<unsigned char> extra =
+        encodeMp3(synthesize(musicSampleRate, 22050, richStereo), musicSampleRate, 2, 192, false);
     longer.insert(longer.end(), extra.begin(), extra.end());
     const std::vector<unsigned char> everything = decodeInOnePiece(longer.data(), longer.size());
 
@@ -116,7 +123,8 @@ TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly) {
     EXPECT_EQ(trackBytes(), expected);
 }
 
-TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded) {
+TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded)
+{
     const std::vector<unsigned char> mp3 = richMp3(66150);
     const size_t fed = mp3.size() - mp3.size() % 522;
     ASSERT_NE(fed, mp3.size()) << "the fixture must end in a partial block";
@@ -131,7 +139,8 @@ TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded) {
 }
 
 // Zero crossings of one channel over frames [from, to), as a frequency in Hz at the output rate.
-double measuredHz(const std::vector<unsigned char>& pcm, int channel, size_t from, size_t to) {
+double measuredHz(const std::vector<unsigned char>& pcm, int channel, size_t from, size_t to)
+{
     int crossings = 0;
     for (size_t i = from + 1; i < to; ++i) {
         crossings += (sampleAt(pcm, i - 1, channel) < 0) != (sampleAt(pcm, i, channel) < 0);
@@ -139,13 +148,16 @@ double measuredHz(const std::vector<unsigned char>& pcm, int channel, size_t fro
     return crossings / 2.0 * musicSampleRate / (to - from);
 }
 
-double rms(const std::vector<unsigned char>& pcm, int channel, size_t from, size_t to) {
+double rms(const std::vector<unsigned char>& pcm, int channel, size_t from, size_t to)
+{
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += std::pow(sampleAt(pcm, i, channel) / 32767.0, 2);
+    for (size_t i = from; i < to; ++i)
+        sum += std::pow(sampleAt(pcm, i, channel) / 32767.0, 2);
     return std::sqrt(sum / (to - from));
 }
 
-TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo) {
+TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo)
+{
     struct Case {
         int sampleRate;
         int channels;
@@ -155,7 +167,8 @@ TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo) {
     for (const Case c : {Case{44100, 2, false}, Case{48000, 2, true}, Case{44100, 1, true}, Case{32000, 1, true}}) {
         SCOPED_TRACE(std::to_string(c.sampleRate) + " Hz, " + std::to_string(c.channels) + " channel(s)");
         std::vector<std::vector<Tone>> tones{{left}};
-        if (c.channels == 2) tones.push_back({right});
+        if (c.channels == 2)
+            tones.push_back({right});
         const std::vector<unsigned char> mp3 =
             encodeMp3(synthesize(c.sampleRate, c.sampleRate, tones), c.sampleRate, c.channels, 128, true);
 
@@ -174,16 +187,19 @@ TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo) {
             EXPECT_NEAR(measuredHz(pcm, 1, from, to), right.hz, right.hz * 0.01);
             EXPECT_NEAR(rms(pcm, 1, from, to), right.amplitude / std::sqrt(2.0), 0.02);
         } else {
-            for (size_t i = 0; i < pcm.size() / 4; ++i) ASSERT_EQ(sampleAt(pcm, i, 0), sampleAt(pcm, i, 1)) << i;
+            for (size_t i = 0; i < pcm.size() / 4; ++i)
+                ASSERT_EQ(sampleAt(pcm, i, 0), sampleAt(pcm, i, 1)) << i;
         }
     }
 }
 
-TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing) {
+TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing)
+{
     const std::vector<unsigned char> good = richMp3(88200);
     std::vector<unsigned char> noise(20000);
     unsigned state = 12345;
-    for (unsigned char& b : noise) b = static_cast<unsigned char>((state = state * 1103515245u + 12345u) >> 24);
+    for (unsigned char& b : noise)
+        b = static_cast<unsigned char>((state = state * 1103515245u + 12345u) >> 24);
     const std::string text(3000, 'x');
     const auto silence = [](unsigned char b) { return b == 0; };
 
@@ -214,18 +230,21 @@ TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing) {
 }
 
 // The LAME/Info tag's frame count, big-endian after "Info"/"Xing" and its flags.
-void declareFrames(std::vector<unsigned char>& mp3, uint32_t frames) {
+void declareFrames(std::vector<unsigned char>& mp3, uint32_t frames)
+{
     for (size_t i = 0; i + 12 <= mp3.size(); ++i) {
         if (std::memcmp(&mp3[i], "Info", 4) == 0 || std::memcmp(&mp3[i], "Xing", 4) == 0) {
             ASSERT_TRUE(mp3[i + 7] & 1) << "the tag has no frame count";
-            for (int b = 0; b < 4; ++b) mp3[i + 8 + b] = static_cast<unsigned char>(frames >> (24 - 8 * b));
+            for (int b = 0; b < 4; ++b)
+                mp3[i + 8 + b] = static_cast<unsigned char>(frames >> (24 - 8 * b));
             return;
         }
     }
     FAIL() << "no Info tag";
 }
 
-TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay) {
+TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay)
+{
     std::vector<unsigned char> mp3 = richMp3(44100);
     declareFrames(mp3, 0x7FFFFFFF);
     ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
@@ -236,7 +255,8 @@ TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay) {
     EXPECT_TRUE(std::any_of(pcm.begin(), pcm.begin() + musicBytesPerSecond, [](unsigned char b) { return b != 0; }));
 }
 
-TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne) {
+TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
+{
     const std::vector<unsigned char> mp3 = richMp3(44100);
     const std::string path = testing::TempDir() + "orbidane_music_test.mp3";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), mp3.size());

@@ -11,13 +11,15 @@
 
 namespace {
 
-std::vector<unsigned char> toneMp3(int sampleRate, int channels, size_t frames, int kbps, bool infoTag) {
+std::vector<unsigned char> toneMp3(int sampleRate, int channels, size_t frames, int kbps, bool infoTag)
+{
     const std::vector<Tone> tone = {{440, 0.3}, {1250, 0.1}};
     return encodeMp3(synthesize(sampleRate, frames, std::vector<std::vector<Tone>>(channels, tone)), sampleRate,
                      channels, kbps, infoTag);
 }
 
-TEST(FrameScan, AgreesWithLibmpg123WithAndWithoutAnInfoTag) {
+TEST(FrameScan, AgreesWithLibmpg123WithAndWithoutAnInfoTag)
+{
     struct Case {
         int sampleRate, channels;
         size_t frames;
@@ -44,7 +46,8 @@ TEST(FrameScan, AgreesWithLibmpg123WithAndWithoutAnInfoTag) {
     }
 }
 
-TEST(FrameScan, SkipsAnId3TagAndStrayBytesAndIgnoresACutOffLastFrame) {
+TEST(FrameScan, SkipsAnId3TagAndStrayBytesAndIgnoresACutOffLastFrame)
+{
     const auto bare = toneMp3(44100, 2, 44100, 128, false);
     const double whole = mp3::scanStreamDuration(bare.data(), bare.size());
     ASSERT_GT(whole, 0.0);

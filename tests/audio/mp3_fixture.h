@@ -14,5 +14,5 @@ std::vector<int16_t> synthesize(int sampleRate, size_t frames, const std::vector
 
 // Constant bit rate MPEG audio. With infoTag the first frame carries the LAME/Info tag (encoder
 // delay, padding, sample count); without it the bytes are bare frames.
-std::vector<unsigned char> encodeMp3(const std::vector<int16_t>& interleaved, int sampleRate, int channels,
-                                     int kbps, bool infoTag);
+std::vector<unsigned char> encodeMp3(const std::vector<int16_t>& interleaved, int sampleRate, int channels, int kbps,
+                                     bool infoTag);

@@ -19,18 +19,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-size_t fileSize(const std::string& path) {
+size_t fileSize(const std::string& path)
+{
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error ? 0 : static_cast<size_t>(size);
 }
 
-std::vector<unsigned char> readFile(const std::string& path) {
+std::vector<unsigned char> readFile(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void loadTestTrack(size_t frames) {
+void loadTestTrack(size_t frames)
+{
     const std::vector<std::vector<Tone>> tones{{{440, 0.4}, {1330, 0.1}}, {{660, 0.3}, {2010, 0.1}}};
     const std::vector<unsigned char> mp3 =
         encodeMp3(synthesize(musicSampleRate, frames, tones), musicSampleRate, 2, 192, true);
@@ -39,11 +42,13 @@ void loadTestTrack(size_t frames) {
 
 class Playback : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         stopMusic();
         std::remove(file.c_str());
         unsetenv("SDL_DISKAUDIODELAY");  // one test's pace must not reach the next
@@ -52,7 +57,8 @@ protected:
                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
 };
 
-TEST_F(Playback, DeviceReceivesTheWholeBuffer) {
+TEST_F(Playback, DeviceReceivesTheWholeBuffer)
+{
     setenv("SDL_DISKAUDIODELAY", "10", 1);  // about ten times real time
     loadTestTrack(44109);                   // a length that is no whole number of sample frames
     ASSERT_NE(musicTrack.length % 4, 0);
@@ -76,7 +82,8 @@ TEST_F(Playback, DeviceReceivesTheWholeBuffer) {
     EXPECT_TRUE(std::all_of(start + static_cast<std::ptrdiff_t>(frames.size()), written.end(), silent));
 }
 
-TEST_F(Playback, StartingLaterPlaysFromThere) {
+TEST_F(Playback, StartingLaterPlaysFromThere)
+{
     setenv("SDL_DISKAUDIODELAY", "10", 1);
     loadTestTrack(3 * 44100);
     const size_t from = 44100 * 4;  // 1 s into the track
@@ -92,13 +99,15 @@ TEST_F(Playback, StartingLaterPlaysFromThere) {
     stopMusic();
     const std::vector<unsigned char> written = readFile(file);
     const auto find = [&written](const std::vector<unsigned char>& part) {
-        return std::search(written.begin(), written.end(), std::boyer_moore_horspool_searcher(part.begin(), part.end()));
+        return std::search(written.begin(), written.end(),
+                           std::boyer_moore_horspool_searcher(part.begin(), part.end()));
     };
     EXPECT_NE(find(rest), written.end());
     EXPECT_EQ(find(opening), written.end()) << "the first second was played";
 }
 
-TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack) {
+TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack)
+{
     loadTestTrack(3 * 44100);  // the disk driver plays at real-time pace by default
     const int length = musicTrack.length;
     startMusic();
@@ -116,7 +125,8 @@ TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack) {
     EXPECT_EQ(musicTrack.length, 0);
 }
 
-TEST_F(Playback, NoDeviceMeansASilentRunAndNoMessage) {
+TEST_F(Playback, NoDeviceMeansASilentRunAndNoMessage)
+{
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     loadTestTrack(4410);
     testing::internal::CaptureStderr();

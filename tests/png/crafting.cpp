@@ -9,7 +9,8 @@ HuffmanCode canonicalCode(const std::vector<unsigned>& lengths)
     const unsigned maxLength = *std::max_element(lengths.begin(), lengths.end());
     std::vector<unsigned> count(maxLength + 1, 0), next(maxLength + 2, 0);
     for (unsigned length : lengths)
-        if (length) ++count[length];
+        if (length)
+            ++count[length];
     unsigned code = 0;
     for (unsigned bits = 1; bits <= maxLength; ++bits) {
         code = (code + count[bits - 1]) << 1;
@@ -17,21 +18,24 @@ HuffmanCode canonicalCode(const std::vector<unsigned>& lengths)
     }
     HuffmanCode result{std::vector<unsigned>(lengths.size(), 0), lengths};
     for (size_t n = 0; n < lengths.size(); ++n)
-        if (lengths[n]) result.codes[n] = next[lengths[n]]++;
+        if (lengths[n])
+            result.codes[n] = next[lengths[n]]++;
     return result;
 }
 
 void DeflateWriter::bits(unsigned value, unsigned count)
 {
     for (unsigned i = 0; i < count; ++i, ++bitCount_) {
-        if (bitCount_ % 8 == 0) bytes_.push_back(0);
+        if (bitCount_ % 8 == 0)
+            bytes_.push_back(0);
         bytes_.back() |= ((value >> i) & 1u) << (bitCount_ % 8);
     }
 }
 
 void DeflateWriter::code(unsigned code, unsigned length)
 {
-    for (unsigned i = length; i-- > 0;) bits(code >> i, 1);
+    for (unsigned i = length; i-- > 0;)
+        bits(code >> i, 1);
 }
 
 void DeflateWriter::fixedSymbol(unsigned symbol)
@@ -54,7 +58,8 @@ HuffmanCode DeflateWriter::dynamicHeader(bool final, unsigned hlit, unsigned hdi
     bits(hlit - 257, 5);
     bits(hdist - 1, 5);
     bits(19 - 4, 4);
-    for (unsigned symbol : order) bits(codeLengthLengths[symbol], 3);
+    for (unsigned symbol : order)
+        bits(codeLengthLengths[symbol], 3);
     return canonicalCode(std::vector<unsigned>(codeLengthLengths.begin(), codeLengthLengths.end()));
 }
 
@@ -71,7 +76,8 @@ std::array<unsigned, 19> allCodeLengthSymbols()
 {
     std::array<unsigned, 19> lengths;
     lengths.fill(4);
-    for (unsigned symbol = 9; symbol <= 14; ++symbol) lengths[symbol] = 5;
+    for (unsigned symbol = 9; symbol <= 14; ++symbol)
+        lengths[symbol] = 5;
     return lengths;
 }
 
@@ -107,6 +113,12 @@ PngChunk ihdrChunk(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t co
     return chunk;
 }
 
-PngChunk idatChunk(const Bytes& scanlines) { return {"IDAT", compressWithZlib(scanlines, 6, Z_DEFAULT_STRATEGY)}; }
+PngChunk idatChunk(const Bytes& scanlines)
+{
+    return {"IDAT", compressWithZlib(scanlines, 6, Z_DEFAULT_STRATEGY)};
+}
 
-PngChunk iendChunk() { return {"IEND", {}}; }
+PngChunk iendChunk()
+{
+    return {"IEND", {}};
+}

@@ -27,8 +27,10 @@ int writeInflateSeeds(const std::string& directory)
         const std::string word = words[rng() % 6];
         text.insert(text.end(), word.begin(), word.end());
     }
-    for (auto& byte : noise) byte = static_cast<unsigned char>(rng());
-    while (runs.size() < 2000) runs.insert(runs.end(), 1 + rng() % 60, static_cast<unsigned char>(rng() % 4));
+    for (auto& byte : noise)
+        byte = static_cast<unsigned char>(rng());
+    while (runs.size() < 2000)
+        runs.insert(runs.end(), 1 + rng() % 60, static_cast<unsigned char>(rng() % 4));
     const Bytes* inputs[] = {&text, &noise, &runs};
     int count = 0;
     for (const Bytes* input : inputs)
@@ -60,7 +62,8 @@ int writePngSeeds(const std::string& directory)
                 content.rows[i] = static_cast<unsigned char>(i * 3 + rng() % 8);
             if (colourType == 3) {
                 content.palette.assign(3 << depth, 0);
-                for (auto& byte : content.palette) byte = static_cast<unsigned char>(rng());
+                for (auto& byte : content.palette)
+                    byte = static_cast<unsigned char>(rng());
                 content.paletteAlpha.assign(size_t(1) << (depth - 1), 128);
             } else if (colourType == 0 || colourType == 2) {
                 content.hasColourKey = true;
@@ -76,8 +79,10 @@ int writePngSeeds(const std::string& directory)
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 3 ? argv[1] : "";
-    if (kind == "inflate") return writeInflateSeeds(argv[2]);
-    if (kind == "png") return writePngSeeds(argv[2]);
+    if (kind == "inflate")
+        return writeInflateSeeds(argv[2]);
+    if (kind == "png")
+        return writePngSeeds(argv[2]);
     std::fprintf(stderr, "usage: png_fuzz_seeds inflate|png <directory>\n");
     return 2;
 }

@@ -18,7 +18,8 @@ Bytes randomBytes(size_t size, unsigned seed)
 {
     std::mt19937 rng(seed);
     Bytes data(size);
-    for (auto& byte : data) byte = static_cast<unsigned char>(rng());
+    for (auto& byte : data)
+        byte = static_cast<unsigned char>(rng());
     return data;
 }
 
@@ -28,7 +29,8 @@ Bytes textBytes(size_t size, unsigned seed)
                                   "runs ", "through ", "eight ",  "minutes\n", "and ", "music, ", "picture "};
     std::mt19937 rng(seed);
     std::string text;
-    while (text.size() < size) text += words[rng() % std::size(words)];
+    while (text.size() < size)
+        text += words[rng() % std::size(words)];
     return Bytes(text.begin(), text.begin() + size);
 }
 
@@ -43,13 +45,17 @@ Bytes repetitiveBytes(size_t size, unsigned seed)
             data.insert(data.end(), 20 + rng() % 500, static_cast<unsigned char>(rng()));
         else
             data.insert(data.end(), pattern.begin(), pattern.begin() + 1 + rng() % pattern.size());
-        if (rng() % 5 == 0) pattern[rng() % pattern.size()] ^= 0x5A;
+        if (rng() % 5 == 0)
+            pattern[rng() % pattern.size()] ^= 0x5A;
     }
     data.resize(size);
     return data;
 }
 
-int inflateBytes(Bytes& out, const Bytes& stream) { return inflateZlib(out, stream.data(), stream.size()); }
+int inflateBytes(Bytes& out, const Bytes& stream)
+{
+    return inflateZlib(out, stream.data(), stream.size());
+}
 
 // ---- Differential against zlib -------------------------------------------------------------
 
@@ -92,11 +98,16 @@ TEST_P(InflateMatchesZlib, DecodesWhatZlibEncoded)
 std::string strategyName(int strategy)
 {
     switch (strategy) {
-    case Z_FILTERED: return "Filtered";
-    case Z_HUFFMAN_ONLY: return "HuffmanOnly";
-    case Z_RLE: return "Rle";
-    case Z_FIXED: return "Fixed";
-    default: return "Default";
+    case Z_FILTERED:
+        return "Filtered";
+    case Z_HUFFMAN_ONLY:
+        return "HuffmanOnly";
+    case Z_RLE:
+        return "Rle";
+    case Z_FIXED:
+        return "Fixed";
+    default:
+        return "Default";
     }
 }
 
@@ -144,7 +155,8 @@ void writeLengths(DeflateWriter& w, const HuffmanCode& codeLengthCode, const std
 {
     for (size_t i = 0; i < lengths.size();) {
         size_t run = 0;
-        while (i + run < lengths.size() && lengths[i + run] == 0 && run < 138) ++run;
+        while (i + run < lengths.size() && lengths[i + run] == 0 && run < 138)
+            ++run;
         if (run >= 11) {
             w.symbol(codeLengthCode, 18);
             w.bits(unsigned(run - 11), 7);
@@ -162,7 +174,8 @@ void writeLengths(DeflateWriter& w, const HuffmanCode& codeLengthCode, const std
 std::vector<unsigned> lengthsWith(size_t count, std::initializer_list<std::pair<unsigned, unsigned>> symbolLengths)
 {
     std::vector<unsigned> lengths(count, 0);
-    for (auto [symbol, length] : symbolLengths) lengths.at(symbol) = length;
+    for (auto [symbol, length] : symbolLengths)
+        lengths.at(symbol) = length;
     return lengths;
 }
 
@@ -186,11 +199,15 @@ DynamicCodes dynamicBlock(DeflateWriter& w, bool final, const std::vector<unsign
 // advance the bit count by an odd number.
 void alignEnd(DeflateWriter& w, unsigned upcoming, const std::function<void()>& filler)
 {
-    while ((w.bitCount() + upcoming) % 8 != 0) filler();
+    while ((w.bitCount() + upcoming) % 8 != 0)
+        filler();
 }
 
 // Starts a dynamic block header with HLIT 257, HDIST 1, every code-length symbol 5 bits long.
-HuffmanCode codeLengthsOnly(DeflateWriter& w) { return w.dynamicHeader(true, 257, 1, allCodeLengthSymbols()); }
+HuffmanCode codeLengthsOnly(DeflateWriter& w)
+{
+    return w.dynamicHeader(true, 257, 1, allCodeLengthSymbols());
+}
 
 struct StreamCase {
     std::string name;
@@ -213,7 +230,8 @@ std::vector<StreamCase> malformedStreams()
     cases.push_back({"header only", {0x78, 0x9C}, 52});
     {
         DeflateWriter w;  // three empty non-final fixed blocks fill 30 bits; the 4th header is cut
-        for (int i = 0; i < 3; ++i) w.blockHeader(false, 1), w.fixedSymbol(256);
+        for (int i = 0; i < 3; ++i)
+            w.blockHeader(false, 1), w.fixedSymbol(256);
         add("block header cut short", w, 52);
     }
     {
@@ -264,21 +282,24 @@ std::vector<StreamCase> malformedStreams()
     {
         DeflateWriter w;
         const HuffmanCode cl = codeLengthsOnly(w);
-        for (int i = 0; i < 257; ++i) w.symbol(cl, 8);
+        for (int i = 0; i < 257; ++i)
+            w.symbol(cl, 8);
         w.symbol(cl, 16), w.bits(3, 2);  // six copies, one place left
         add("repeat 16 past HLIT + HDIST", w, 13);
     }
     {
         DeflateWriter w;
         const HuffmanCode cl = codeLengthsOnly(w);
-        for (int i = 0; i < 257; ++i) w.symbol(cl, 8);
+        for (int i = 0; i < 257; ++i)
+            w.symbol(cl, 8);
         w.symbol(cl, 17), w.bits(0, 3);
         add("zero run 17 past HLIT + HDIST", w, 14);
     }
     {
         DeflateWriter w;
         const HuffmanCode cl = codeLengthsOnly(w);
-        for (int i = 0; i < 250; ++i) w.symbol(cl, 8);
+        for (int i = 0; i < 250; ++i)
+            w.symbol(cl, 8);
         w.symbol(cl, 18), w.bits(0, 7);
         add("zero run 18 past HLIT + HDIST", w, 15);
     }
@@ -434,7 +455,8 @@ TEST(Inflate, Hlit288GivesCodesTo286And287)
 {
     DeflateWriter w;
     const auto codes = dynamicBlock(w, true, lengthsWith(288, {{'a', 2}, {256, 2}, {286, 2}, {287, 2}}), {1});
-    for (unsigned symbol : {unsigned('a'), 286u, unsigned('a'), 287u, 256u}) w.symbol(codes.literals, symbol);
+    for (unsigned symbol : {unsigned('a'), 286u, unsigned('a'), 287u, 256u})
+        w.symbol(codes.literals, symbol);
     EXPECT_EQ((Bytes{'a', 'a'}), decodeOrFail(w.stream()));
 }
 
@@ -460,7 +482,8 @@ TEST(Inflate, OverSubscriptionShowsOnlyWhenAnotherCodeFollows)
     std::array<unsigned, 19> lengths{};
     lengths[0] = lengths[16] = lengths[17] = 1;
     w.dynamicHeader(true, 257, 1, lengths);
-    for (int i = 0; i < 258; ++i) w.bits(0, 1);  // symbol 0 is '0'
+    for (int i = 0; i < 258; ++i)
+        w.bits(0, 1);  // symbol 0 is '0'
     w.bits(0, 8);
     Bytes out;
     EXPECT_EQ(64, inflateBytes(out, w.stream()));
@@ -517,7 +540,8 @@ TEST(InflateMatchesReference, ZlibStreamsWholeCutAndDamaged)
 TEST(InflateMatchesReference, MalformedStreamsWholeCutAndDamaged)
 {
     std::mt19937 rng(22);
-    for (const StreamCase& c : malformedStreams()) expectDamageHandledAlike(c.stream, c.name, rng);
+    for (const StreamCase& c : malformedStreams())
+        expectDamageHandledAlike(c.stream, c.name, rng);
 }
 
 // Code lengths of a complete code of `count` codes no longer than 15 bits, by splitting random
@@ -527,15 +551,18 @@ std::vector<unsigned> randomCompleteLengths(size_t symbols, unsigned count, std:
     std::vector<unsigned> leaves{0};
     while (leaves.size() < count) {
         unsigned& leaf = leaves[rng() % leaves.size()];
-        if (leaf == 15) continue;
+        if (leaf == 15)
+            continue;
         leaf += 1;
         leaves.push_back(leaf);
     }
     std::vector<unsigned> lengths(symbols, 0);
     std::vector<size_t> order(symbols);
-    for (size_t i = 0; i < symbols; ++i) order[i] = i;
+    for (size_t i = 0; i < symbols; ++i)
+        order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
-    for (size_t i = 0; i < leaves.size(); ++i) lengths[order[i]] = leaves[i];
+    for (size_t i = 0; i < leaves.size(); ++i)
+        lengths[order[i]] = leaves[i];
     return lengths;
 }
 
@@ -549,12 +576,15 @@ TEST(InflateMatchesReference, RandomCodesOverRandomBits)
             std::vector<unsigned> lengths = randomCompleteLengths(symbols, count, rng);
             const unsigned damage = rng() % 4;  // 0: one code fewer, 1: one code more, else complete
             const size_t at = rng() % symbols;
-            if (damage == 0) lengths[at] = 0;
-            if (damage == 1) lengths[at] = 1 + rng() % 15;
+            if (damage == 0)
+                lengths[at] = 0;
+            if (damage == 1)
+                lengths[at] = 1 + rng() % 15;
             return lengths;
         };
         std::vector<unsigned> literals = lengthsFor(288, 2 + rng() % 286);
-        if (literals[256] == 0 && rng() % 4) literals[256] = 15;
+        if (literals[256] == 0 && rng() % 4)
+            literals[256] = 15;
         const std::vector<unsigned> distances = lengthsFor(32, 1 + rng() % 32);
 
         DeflateWriter w;
@@ -562,8 +592,10 @@ TEST(InflateMatchesReference, RandomCodesOverRandomBits)
         // Some literals first, so that matches have something to copy.
         const HuffmanCode code = canonicalCode(literals);
         for (unsigned i = 0; i < 40; ++i)
-            if (unsigned symbol = rng() % 256; literals[symbol]) w.symbol(code, symbol);
-        for (unsigned i = 0, bits = rng() % 3000; i < bits; ++i) w.bits(rng() % 2, 1);
+            if (unsigned symbol = rng() % 256; literals[symbol])
+                w.symbol(code, symbol);
+        for (unsigned i = 0, bits = rng() % 3000; i < bits; ++i)
+            w.bits(rng() % 2, 1);
         expectSameAsReference(w.stream(), "round " + std::to_string(round));
     }
 }

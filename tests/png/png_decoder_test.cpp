@@ -33,7 +33,10 @@ struct Format {
     int bitDepth;
 };
 
-unsigned channelsOf(int colourType) { return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1; }
+unsigned channelsOf(int colourType)
+{
+    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+}
 
 size_t rowBytesOf(const PngContent& content)
 {
@@ -43,8 +46,10 @@ size_t rowBytesOf(const PngContent& content)
 // Sample `index` of one row in the file layout (MSB first below 8 bits, big-endian at 16).
 unsigned getSample(const unsigned char* row, size_t index, int depth)
 {
-    if (depth == 16) return row[2 * index] << 8 | row[2 * index + 1];
-    if (depth == 8) return row[index];
+    if (depth == 16)
+        return row[2 * index] << 8 | row[2 * index + 1];
+    if (depth == 8)
+        return row[index];
     const size_t bit = index * depth;
     return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
 }
@@ -74,30 +79,35 @@ PngContent makeImage(Format format, uint32_t width, uint32_t height, bool transp
     content.bitDepth = format.bitDepth;
     const size_t rowBytes = rowBytesOf(content);
     content.rows.resize(rowBytes * height);
-    for (auto& byte : content.rows) byte = static_cast<unsigned char>(rng());
+    for (auto& byte : content.rows)
+        byte = static_cast<unsigned char>(rng());
 
     const unsigned channels = channelsOf(format.colourType);
     if (format.colourType == 3) {
         const unsigned entries = format.bitDepth == 8 ? 200 : (1u << format.bitDepth) - (format.bitDepth > 1);
         content.palette.resize(3 * entries);
-        for (auto& byte : content.palette) byte = static_cast<unsigned char>(rng());
+        for (auto& byte : content.palette)
+            byte = static_cast<unsigned char>(rng());
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
                 setSample(&content.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
         if (transparency) {
             content.paletteAlpha.resize(entries / 2 + 1);
-            for (auto& byte : content.paletteAlpha) byte = static_cast<unsigned char>(rng());
+            for (auto& byte : content.paletteAlpha)
+                byte = static_cast<unsigned char>(rng());
         }
     } else if (transparency && (format.colourType == 0 || format.colourType == 2)) {
         unsigned char* row = content.rows.data();
         unsigned key[3];
-        for (unsigned c = 0; c < channels; ++c) key[c] = getSample(row, c, format.bitDepth);
+        for (unsigned c = 0; c < channels; ++c)
+            key[c] = getSample(row, c, format.bitDepth);
         content.hasColourKey = true;
         content.keyRed = static_cast<uint16_t>(key[0]);
         content.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
         content.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
         if (width > 1) {
-            for (unsigned c = 0; c < channels; ++c) setSample(row, channels + c, format.bitDepth, key[c]);
+            for (unsigned c = 0; c < channels; ++c)
+                setSample(row, channels + c, format.bitDepth, key[c]);
             const unsigned last = channels + channels - 1;
             setSample(row, last, format.bitDepth, key[channels - 1] ^ 1);
         }
@@ -110,7 +120,8 @@ Bytes packedSamples(const PngContent& content)
 {
     const size_t rowBytes = rowBytesOf(content);
     const unsigned channels = channelsOf(content.colourType);
-    if (content.bitDepth >= 8) return content.rows;
+    if (content.bitDepth >= 8)
+        return content.rows;
     Bytes packed((size_t(content.width) * content.height * channels * content.bitDepth + 7) / 8, 0);
     size_t index = 0;
     for (uint32_t y = 0; y < content.height; ++y)
@@ -132,7 +143,8 @@ TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
         for (int filter = 0; filter <= 4; ++filter)
             for (auto [width, height] : sizes)
                 for (bool transparency : {false, true}) {
-                    if (transparency && !hasTransparencyChunk) continue;
+                    if (transparency && !hasTransparencyChunk)
+                        continue;
                     PngContent content = makeImage(format, width, height, transparency, rng);
                     content.interlaced = interlaced;
                     content.filterType = filter;
@@ -169,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(ColourTypesAndDepths, PngMatchesLibpng,
 const Bytes greyScanlines = {0, 10, 20, 0, 30, 40};
 const Bytes greyRgba = {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255};
 
-Bytes greyFile() { return buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines), iendChunk()}); }
+Bytes greyFile()
+{
+    return buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines), iendChunk()});
+}
 
 // greyFile with IHDR byte `offset` (0..12) replaced.
 Bytes greyFileWithHeaderByte(size_t offset, unsigned char value)
@@ -187,7 +202,10 @@ Bytes withHeader(PngChunk header, const Bytes& scanlines, std::vector<PngChunk> 
     return buildPng(before);
 }
 
-PngChunk paletteChunk(size_t entries) { return {"PLTE", Bytes(3 * entries, 7)}; }
+PngChunk paletteChunk(size_t entries)
+{
+    return {"PLTE", Bytes(3 * entries, 7)};
+}
 
 struct PngCase {
     std::string name;
@@ -279,7 +297,8 @@ std::vector<PngCase> malformedFiles()
 
 TEST(PngDecoder, EachMalformedFileFailsWithItsCode)
 {
-    for (const PngCase& c : malformedFiles()) EXPECT_EQ(c.code, decode(c.file).code) << c.name;
+    for (const PngCase& c : malformedFiles())
+        EXPECT_EQ(c.code, decode(c.file).code) << c.name;
 }
 
 TEST(PngDecoder, EmptyInputIsRefused)
@@ -391,14 +410,16 @@ void expectSameAsReference(const Bytes& file, const std::string& name)
         if (expected.code == 0) {
             ASSERT_EQ(expected.pixels, actual.pixels) << name << ", RGBA " << convertToRgba;
         }
-        if (convertToRgba) rgba = actual;
+        if (convertToRgba)
+            rgba = actual;
     }
     PngDecodeOptions bottomUp;
     bottomUp.bottomUp = true;
     DecodeResult flipped;
     flipped.code = decodePngImage(flipped.pixels, flipped.width, flipped.height, file.data(), file.size(), bottomUp);
     ASSERT_EQ(rgba.code, flipped.code) << name << ", bottom-up";
-    if (rgba.code != 0) return;
+    if (rgba.code != 0)
+        return;
     const size_t rowBytes = size_t(rgba.width) * 4;
     for (uint32_t y = 0; y < rgba.height; ++y)
         ASSERT_TRUE(std::equal(rgba.pixels.begin() + y * rowBytes, rgba.pixels.begin() + (y + 1) * rowBytes,
@@ -420,7 +441,8 @@ TEST(PngMatchesReference, LibpngFilesAndMalformedFiles)
                     content.filterType = filter;
                     expectSameAsReference(writePngWithLibpng(content), "libpng file");
                 }
-    for (const PngCase& c : malformedFiles()) expectSameAsReference(c.file, c.name);
+    for (const PngCase& c : malformedFiles())
+        expectSameAsReference(c.file, c.name);
 }
 
 // The unfiltered bytes each row takes, in file order (Adam7: pass by pass, empty passes left out).
@@ -433,7 +455,8 @@ std::vector<size_t> rowLengths(uint32_t width, uint32_t height, unsigned bpp, bo
         const unsigned* p = interlaced ? adam7[pass] : adam7[6];
         const size_t passWidth = interlaced ? (width + p[2] - 1 - p[0]) / p[2] : width;
         const size_t passHeight = interlaced ? (height + p[3] - 1 - p[1]) / p[3] : height;
-        if (passWidth == 0 && interlaced) continue;
+        if (passWidth == 0 && interlaced)
+            continue;
         rows.insert(rows.end(), passHeight, (passWidth * bpp + 7) / 8);
     }
     return rows;
@@ -455,17 +478,21 @@ TEST(PngMatchesReference, RandomScanlinesInEveryFormat)
             Bytes scanlines;
             for (size_t length : rowLengths(width, height, bpp, interlaced)) {
                 scanlines.push_back(static_cast<unsigned char>(rng() % 40 == 0 ? 5 + rng() % 251 : rng() % 5));
-                for (size_t i = 0; i < length; ++i) scanlines.push_back(static_cast<unsigned char>(rng()));
+                for (size_t i = 0; i < length; ++i)
+                    scanlines.push_back(static_cast<unsigned char>(rng()));
             }
-            if (rng() % 8 == 0 && !scanlines.empty()) scanlines.resize(rng() % scanlines.size());
+            if (rng() % 8 == 0 && !scanlines.empty())
+                scanlines.resize(rng() % scanlines.size());
             std::vector<PngChunk> chunks{ihdrChunk(width, height, format.bitDepth, format.colourType, interlaced)};
             if (format.colourType == 3 && rng() % 8) {
                 const size_t entries = 1 + rng() % (1u << format.bitDepth);
                 chunks.push_back({"PLTE", Bytes(3 * entries, static_cast<unsigned char>(rng()))});
-                if (rng() % 2) chunks.push_back({"tRNS", Bytes(rng() % (entries + 1), 77)});
+                if (rng() % 2)
+                    chunks.push_back({"tRNS", Bytes(rng() % (entries + 1), 77)});
             }
             if ((format.colourType == 0 || format.colourType == 2) && rng() % 2) {
-                const Bytes key = format.colourType == 0 ? Bytes{0, static_cast<unsigned char>(rng() % 4)} : Bytes(6, 0);
+                const Bytes key =
+                    format.colourType == 0 ? Bytes{0, static_cast<unsigned char>(rng() % 4)} : Bytes(6, 0);
                 chunks.push_back({"tRNS", key});
             }
             chunks.push_back(idatChunk(scanlines));

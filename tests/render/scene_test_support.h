@@ -14,8 +14,7 @@ using SceneUpdate = void (*)(float t, float dt);
 
 // Runs a scene through its window at a steady frame rate, from the frame at local time 0 (which
 // gets the ordinary delta of one frame), calling probe with the local time after every frame.
-inline void runSteady(SceneUpdate update, float start, float end, double fps,
-                      const std::function<void(float L)>& probe)
+inline void runSteady(SceneUpdate update, float start, float end, double fps, const std::function<void(float L)>& probe)
 {
     FrameClock clock;
     clock.advance(static_cast<float>(start - 1.0 / fps));
@@ -68,9 +67,8 @@ enum class FrameTimes { FromSceneStart, OnTimelineGrid };
 
 // Runs a scene once through its window (from whatever state the caller set) and checks where its
 // course crosses each bound and what it holds at each sample time.
-inline void expectCourse(SceneUpdate update, float start, float end, double fps,
-                         const std::vector<Crossing>& crossings, const std::vector<Sample>& samples,
-                         FrameTimes times = FrameTimes::FromSceneStart)
+inline void expectCourse(SceneUpdate update, float start, float end, double fps, const std::vector<Crossing>& crossings,
+                         const std::vector<Sample>& samples, FrameTimes times = FrameTimes::FromSceneStart)
 {
     std::vector<float> found(crossings.size(), -1.0f);
     std::vector<float> sampled(samples.size(), NAN);

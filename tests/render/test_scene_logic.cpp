@@ -13,9 +13,9 @@ TEST(Timeline, WindowsAreStrictAtTheirEnds)
         int scene;
     };
     const Case cases[] = {
-        {0.0f, 0},    {17.999f, 0}, {18.0f, 1},   {67.99f, 1},  {68.0f, 2},      {115.0f, 3},
-        {149.0f, 4},  {160.0f, 5},  {185.0f, 6},  {247.0f, 7},  {287.0f, 8},     {499.999f, 8},
-        {500.0f, -1}, {500.00003f, -1}, {600.001f, -1},
+        {0.0f, 0},   {17.999f, 0},  {18.0f, 1},   {67.99f, 1},      {68.0f, 2},
+        {115.0f, 3}, {149.0f, 4},   {160.0f, 5},  {185.0f, 6},      {247.0f, 7},
+        {287.0f, 8}, {499.999f, 8}, {500.0f, -1}, {500.00003f, -1}, {600.001f, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sceneAt(c.t), c.scene) << c.t;
@@ -33,17 +33,17 @@ TEST(Scene1, CoursesAtASteadyFrameRate)
 {
     const scene1::State& s = scene1::state;
     const double fps = 1000.0;
-    const float near = 2.0f / fps;
+    const float withinTwoFrames = 2.0f / fps;
     scene1::state = scene1::State{};
     expectCourse(scene1::update, 0.0f, 18.0f, fps,
                  {
-                     {"letterbox open", [&](float) { return s.letterbox >= 0.7f; }, 3.5f, near},
-                     {"brightness full", [&](float) { return s.brightness >= 1.0f; }, 5.0f, near},
-                     {"ray decay passes 0", [&](float) { return s.rayDecay >= 0.0f; }, 5.0f, near},
-                     {"ray decay reaches 2", [&](float) { return s.rayDecay >= 2.0f; }, 15.0f, near},
-                     {"rays start going", [&](float) { return s.rayAmount < 1.0f; }, 6.0f, near},
-                     {"rays gone", [&](float) { return s.rayAmount <= 0.0f; }, 11.0f, near},
-                     {"mosaic on", [&](float) { return s.mosaicAmount == 1.0f; }, 16.5f, near},
+                     {"letterbox open", [&](float) { return s.letterbox >= 0.7f; }, 3.5f, withinTwoFrames},
+                     {"brightness full", [&](float) { return s.brightness >= 1.0f; }, 5.0f, withinTwoFrames},
+                     {"ray decay passes 0", [&](float) { return s.rayDecay >= 0.0f; }, 5.0f, withinTwoFrames},
+                     {"ray decay reaches 2", [&](float) { return s.rayDecay >= 2.0f; }, 15.0f, withinTwoFrames},
+                     {"rays start going", [&](float) { return s.rayAmount < 1.0f; }, 6.0f, withinTwoFrames},
+                     {"rays gone", [&](float) { return s.rayAmount <= 0.0f; }, 11.0f, withinTwoFrames},
+                     {"mosaic on", [&](float) { return s.mosaicAmount == 1.0f; }, 16.5f, withinTwoFrames},
                      {"mosaic past 2000", [&](float) { return s.mosaicSize > 2000.0f; }, 17.77f, 0.01f},
                  },
                  {});
@@ -58,10 +58,10 @@ TEST(Scene1, CoursesAtASteadyFrameRate)
     // Growth per frame is a plain step with the frame delta, so it depends on the frame rate:
     // at 60 fps it takes 80 steps of x1.1.
     scene1::state = scene1::State{};
-    expectCourse(scene1::update, 0.0f, 18.0f, 60.0,
-                 {{"mosaic past 2000 at 60 fps", [&](float) { return s.mosaicSize > 2000.0f; },
-                   16.5f + 80.0f / 60.0f, 0.001f}},
-                 {});
+    expectCourse(
+        scene1::update, 0.0f, 18.0f, 60.0,
+        {{"mosaic past 2000 at 60 fps", [&](float) { return s.mosaicSize > 2000.0f; }, 16.5f + 80.0f / 60.0f, 0.001f}},
+        {});
 }
 
 TEST(Scene1, StrictBoundsAndOneLongStep)

@@ -62,7 +62,8 @@ const PackingCase cases[] = {
          scene1::state.brightness = 0.75f;
          scene1::update(3.0f, 0.0f);
      },
-     &scene1::state.fpar, &scene1::state.screenPar,
+     &scene1::state.fpar,
+     &scene1::state.screenPar,
      // sin(1.5) / 3 + 0.5 and sin(3) / 3 + 0.5
      {0.83249833f, 0.54704000f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 5, 0},
      {0, 0, 0.25f, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1024, 576, 0, 3, 40, 40, 1.5f, 0.75f}},
@@ -80,7 +81,8 @@ const PackingCase cases[] = {
          s.lensStrength = 1.25f;
          scene2::update(scene2::Start + 3.0f, 0.0f);
      },
-     &scene2::state.fpar, &scene2::state.screenPar,
+     &scene2::state.fpar,
+     &scene2::state.screenPar,
      {0.4f, -0.21f, -1.045f, 0, 1.5f, 2.5f, 0, 0.8f, 6.2f, 0.3f, -0.5f, 0, 1024, 576, 0, 3.6f, 0, 0, -2.5f, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 1.25f, 0.75f, 0, 0, 0, 0}},
     {"Scene3",
@@ -98,7 +100,8 @@ const PackingCase cases[] = {
          s.rayDecay = -0.25f;
          scene3::update(scene3::Start + 12.0f, 0.0f);
      },
-     &scene3::state.fpar, &scene3::state.screenPar,
+     &scene3::state.fpar,
+     &scene3::state.screenPar,
      {2.0f, 0.25f, 0.5f, 10, 0.75f, 0.125f, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 12, 0, 0, 0, 0},
      {0, 0, 0.375f, 0, 0, 0, 0, 0, 0, 0.625f, 0, 0, 1024, 576, 1.5f, -0.25f, 0, 0, 0, 0}},
     {"Scene4",
@@ -111,7 +114,8 @@ const PackingCase cases[] = {
          s.rayAmount = 0.5f;
          scene4::update(scene4::Start + 10.0f, 0.0f);
      },
-     &scene4::state.fpar, &scene4::state.screenPar,
+     &scene4::state.fpar,
+     &scene4::state.screenPar,
      // The metaballs' time is (L + 12.8) x 0.975.
      {0.25f, -0.125f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 22.23f, 0, 0, 0, 0},
      {0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 10, 0, 0, 0, 0}},
@@ -127,7 +131,8 @@ const PackingCase cases[] = {
          s.logoKickDone = s.yearKickDone = true;
          scene5::update(scene5::Start + 3.0f, 0.0f);
      },
-     &scene5::state.fpar, &scene5::state.screenPar,
+     &scene5::state.fpar,
+     &scene5::state.screenPar,
      {0.125f, 0.25f, 0.5f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0.01f, 0, 0, 0}},
     {"Scene6",
@@ -136,7 +141,8 @@ const PackingCase cases[] = {
          scene6::state.fade = 0.25f;
          scene6::update(scene6::Start + 10.0f, 0.0f);
      },
-     &scene6::state.fpar, &scene6::state.screenPar,
+     &scene6::state.fpar,
+     &scene6::state.screenPar,
      // The tunnel's load-time fold and camera, still.
      {0.372f, -0.21f, -1.045f, 0, 0, 3.141f, 0, 0.8f, 6.254f, 0.245f, -0.126f, 0, 1024, 576, 0, 12, 0, 0, -2.5f, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.25f, 0, 0, 0, 0}},
@@ -145,7 +151,8 @@ const PackingCase cases[] = {
          setScene7Envelopes(false);
          scene7::update(scene7::Start + scene7::CutTime, 0.0f);  // exactly 27.5: no step moves anything
      },
-     &scene7::state.fpar, &scene7::state.screenPar,
+     &scene7::state.fpar,
+     &scene7::state.screenPar,
      {1.25f, 0, 0, 0, 0.5f, 1.5f, 0.75f, 0.8f, -1.25f, 2.25f, 3.5f, 0, 1024, 576, 0, 33, -0.625f, 4.5f, 5.5f, 0},
      {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
     {"Scene7AfterTheCut",
@@ -153,12 +160,13 @@ const PackingCase cases[] = {
          setScene7Envelopes(true);
          scene7::update(scene7::Start + 40.0f, 0.0f);
      },
-     &scene7::state.fpar, &scene7::state.screenPar,
+     &scene7::state.fpar,
+     &scene7::state.screenPar,
      // What the frame wrote before the packing: the wobble at L = 40 (0.01 sin 48, 0.002 sin 48,
      // 0.003 sin 40, 0.005 sin 88, 0.003 sin 24), the cube one above the previous camera height,
      // the camera height 0.75 x 12.5 - 13.329.
-     {1.25f, 0, 0, 0, 0.49846349f, 1.5022353f, 0.75f, 0.8f, -1.2576825f, 5.5f, 3.5001770f, 0, 1024, 576, 0, 48,
-      -0.625f, -3.954f, 5.4972833f, 0},
+     {1.25f,      0, 0,    0,   0.49846349f, 1.5022353f, 0.75f,   0.8f,    -1.2576825f, 5.5f,
+      3.5001770f, 0, 1024, 576, 0,           48,         -0.625f, -3.954f, 5.4972833f,  0},
      {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
     {"Scene8",
      [] {
@@ -166,7 +174,8 @@ const PackingCase cases[] = {
          scene8::state.brightness = 0.75f;
          scene8::update(scene8::Start + 10.0f, 0.01f);
      },
-     &scene8::state.fpar, &scene8::state.screenPar,
+     &scene8::state.fpar,
+     &scene8::state.screenPar,
      // The panel 0.09 path units ahead (1.8 is 0.225 into the sixth station of 0.315); the
      // camera is the greeting scene's at load time.
      {0.09f, 0, 0, 0, 2.54f, 0.198f, 1.16f, 0.8f, 0, 0, 0, 0, 1024, 576, 0, 12, -2.6f, 2.6f, 2.3f, 0},
@@ -178,7 +187,8 @@ const PackingCase cases[] = {
          scene9::state.textFade = 0.25f;
          scene9::update(scene9::Start + 100.0f, 0.1f);  // both fades rise by 0.3 per second
      },
-     &scene9::state.fpar, &scene9::state.screenPar,
+     &scene9::state.fpar,
+     &scene9::state.screenPar,
      {0.53f, 0.28f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 100, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0.28f, 1, 0, 0, 0, 0}},
 };
@@ -187,7 +197,8 @@ void expectBlock(const UniformBlock& block, const float (&expected)[20], const c
 {
     for (int i = 0; i < 20; ++i)
         EXPECT_NEAR(block.values[i], expected[i], 4e-6f * std::max(1.0f, std::fabs(expected[i])))
-            << name << "[" << i / 4 << "]." << "xyzw"[i % 4];
+            << name << "[" << i / 4 << "]."
+            << "xyzw"[i % 4];
 }
 
 class ScenePacking : public testing::TestWithParam<PackingCase> {

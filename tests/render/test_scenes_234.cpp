@@ -13,30 +13,33 @@ TEST(Scene2, CoursesAtASteadyFrameRate)
 {
     const scene2::State& s = scene2::state;
     scene2::state = scene2::State{};
-    expectCourse(scene2::update, 18.0f, 68.0f, 60.0, {}, {
-        {"brightness", 0.0f, [&] { return s.brightness; }, 0.0f, 0.0f},  // the first frame (L = 0) is black
-        {"brightness", 2.5f, [&] { return s.brightness; }, 1.0f, 0.01f},
-        {"foldAngleY", 8.4f, [&] { return s.foldAngleY; }, 0.107f, 0.003f},
-        {"foldAngleX", 8.85f, [&] { return s.foldAngleX; }, 6.438f, 0.003f},
-        {"camPitch", 10.2f, [&] { return s.camPitch; }, 0.0f, 0.02f},
-        {"foldAngleZ", 13.1f, [&] { return s.foldAngleZ; }, -0.739f, 0.003f},
-        {"foldOffsetX", 15.95f, [&] { return s.foldOffsetX; }, 0.465f, 0.003f},
-        {"foldAngleY", 16.2f, [&] { return s.foldAngleY; }, 0.227f, 0.003f},
-        {"camPitch", 16.4f, [&] { return s.camPitch; }, 0.0f, 0.02f},  // kept until the first jolt
-        {"shake", 17.49f, [&] { return s.shake; }, 0.0f, 0.001f},      // the first jolt has died out
-        {"foldAngleX", 18.5f, [&] { return s.foldAngleX; }, 6.09f, 0.003f},
-        {"shake", 18.6f, [&] { return s.shake; }, 0.0f, 0.001f},
-        {"foldAngleZ", 19.1f, [&] { return s.foldAngleZ; }, -0.333f, 0.003f},
-        {"brightness", 36.9f, [&] { return s.brightness; }, 1.0f, 0.01f},
-        {"camYaw", 39.7f, [&] { return s.camYaw; }, 3.141f, 0.05f},
-        {"foldOffsetX", 40.8f, [&] { return s.foldOffsetX; }, 0.297f, 0.003f},
-        {"foldAngleX", 49.98f, [&] { return s.foldAngleX; }, 5.83f, 0.003f},
-        {"foldAngleY", 49.98f, [&] { return s.foldAngleY; }, 0.49f, 0.005f},
-        {"foldAngleZ", 49.98f, [&] { return s.foldAngleZ; }, -0.333f, 0.003f},
-        {"shake", 49.98f, [&] { return s.shake; }, 0.065f, 0.002f},
-        {"brightness", 49.98f, [&] { return s.brightness; }, 180.0f, 5.0f},
-        {"lensStrength", 49.98f, [&] { return s.lensStrength; }, 1.9f, 0.005f},
-    }, FrameTimes::OnTimelineGrid);
+    expectCourse(
+        scene2::update, 18.0f, 68.0f, 60.0, {},
+        {
+            {"brightness", 0.0f, [&] { return s.brightness; }, 0.0f, 0.0f},  // the first frame (L = 0) is black
+            {"brightness", 2.5f, [&] { return s.brightness; }, 1.0f, 0.01f},
+            {"foldAngleY", 8.4f, [&] { return s.foldAngleY; }, 0.107f, 0.003f},
+            {"foldAngleX", 8.85f, [&] { return s.foldAngleX; }, 6.438f, 0.003f},
+            {"camPitch", 10.2f, [&] { return s.camPitch; }, 0.0f, 0.02f},
+            {"foldAngleZ", 13.1f, [&] { return s.foldAngleZ; }, -0.739f, 0.003f},
+            {"foldOffsetX", 15.95f, [&] { return s.foldOffsetX; }, 0.465f, 0.003f},
+            {"foldAngleY", 16.2f, [&] { return s.foldAngleY; }, 0.227f, 0.003f},
+            {"camPitch", 16.4f, [&] { return s.camPitch; }, 0.0f, 0.02f},  // kept until the first jolt
+            {"shake", 17.49f, [&] { return s.shake; }, 0.0f, 0.001f},      // the first jolt has died out
+            {"foldAngleX", 18.5f, [&] { return s.foldAngleX; }, 6.09f, 0.003f},
+            {"shake", 18.6f, [&] { return s.shake; }, 0.0f, 0.001f},
+            {"foldAngleZ", 19.1f, [&] { return s.foldAngleZ; }, -0.333f, 0.003f},
+            {"brightness", 36.9f, [&] { return s.brightness; }, 1.0f, 0.01f},
+            {"camYaw", 39.7f, [&] { return s.camYaw; }, 3.141f, 0.05f},
+            {"foldOffsetX", 40.8f, [&] { return s.foldOffsetX; }, 0.297f, 0.003f},
+            {"foldAngleX", 49.98f, [&] { return s.foldAngleX; }, 5.83f, 0.003f},
+            {"foldAngleY", 49.98f, [&] { return s.foldAngleY; }, 0.49f, 0.005f},
+            {"foldAngleZ", 49.98f, [&] { return s.foldAngleZ; }, -0.333f, 0.003f},
+            {"shake", 49.98f, [&] { return s.shake; }, 0.065f, 0.002f},
+            {"brightness", 49.98f, [&] { return s.brightness; }, 180.0f, 5.0f},
+            {"lensStrength", 49.98f, [&] { return s.lensStrength; }, 1.9f, 0.005f},
+        },
+        FrameTimes::OnTimelineGrid);
 }
 
 TEST(Scene2, EachJoltFiresOnceEvenWhenOneLongFramePassesBoth)
@@ -59,7 +62,7 @@ TEST(Scene2, EachJoltFiresOnceEvenWhenOneLongFramePassesBoth)
     EXPECT_TRUE(s.firstJoltDone);
     EXPECT_TRUE(s.secondJoltDone);
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 2.0f);  // set, then one long decay step, unclamped
-    scene2::update(start + 18.1f, 0.1f);  // neither fires again; below 0 nothing moves it
+    scene2::update(start + 18.1f, 0.1f);             // neither fires again; below 0 nothing moves it
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 2.0f);
 }
 
@@ -102,41 +105,46 @@ TEST(Scene3, CoursesAtASteadyFrameRate)
 {
     const scene3::State& s = scene3::state;
     scene3::state = scene3::State{};
-    expectCourse(scene3::update, 68.0f, 115.0f, 60.0, {}, {
-        {"fractalGain", 0.0f, [&] { return s.fractalGain; }, 50.0f, 0.0f},  // L = 0 moves nothing
-        {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.7f, 0.0f},
-        {"letterbox", 3.0f, [&] { return s.letterbox; }, 1.0f, 0.01f},
-        {"fractalGain", 9.8f, [&] { return s.fractalGain; }, 1.0f, 0.01f},
-        {"fractalGain", 20.0f, [&] { return s.fractalGain; }, 1.0f, 0.01f},
-        {"fractalGain", 25.0f, [&] { return s.fractalGain; }, 0.5f, 0.01f},
-        {"imageMix", 28.0f, [&] { return s.imageMix; }, 1.0f, 0.01f},
-        {"fractalGain", 30.1f, [&] { return s.fractalGain; }, 0.0f, 0.01f},
-        {"imageZoom", 32.0f, [&] { return s.imageZoom; }, 1.0f, 0.01f},
-        {"logoAlpha", 34.5f, [&] { return s.logoAlpha; }, 1.0f, 0.02f},
-        {"imageSwap", 34.5f, [&] { return s.imageSwap; }, 1.0f, 0.02f},
-        {"dispersion", 36.3f, [&] { return s.dispersion; }, 0.0f, 0.01f},
-        {"logoAlpha", 37.0f, [&] { return s.logoAlpha; }, 0.0f, 0.01f},
-        {"letterbox", 43.9f, [&] { return s.letterbox; }, 1.0f, 0.01f},
-        {"brightness", 45.5f, [&] { return s.brightness; }, 1.15f, 0.005f},
-        {"letterbox", 46.5f, [&] { return s.letterbox; }, 0.0f, 0.01f},
-        {"brightness", 46.65f, [&] { return s.brightness; }, 0.0f, 0.02f},
-        {"rayAmount", 46.98f, [&] { return s.rayAmount; }, 0.7f, 0.01f},
-        {"rayDecay", 46.98f, [&] { return s.rayDecay; }, -0.4f, 0.01f},}, FrameTimes::OnTimelineGrid);
+    expectCourse(scene3::update, 68.0f, 115.0f, 60.0, {},
+                 {
+                     {"fractalGain", 0.0f, [&] { return s.fractalGain; }, 50.0f, 0.0f},  // L = 0 moves nothing
+                     {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.7f, 0.0f},
+                     {"letterbox", 3.0f, [&] { return s.letterbox; }, 1.0f, 0.01f},
+                     {"fractalGain", 9.8f, [&] { return s.fractalGain; }, 1.0f, 0.01f},
+                     {"fractalGain", 20.0f, [&] { return s.fractalGain; }, 1.0f, 0.01f},
+                     {"fractalGain", 25.0f, [&] { return s.fractalGain; }, 0.5f, 0.01f},
+                     {"imageMix", 28.0f, [&] { return s.imageMix; }, 1.0f, 0.01f},
+                     {"fractalGain", 30.1f, [&] { return s.fractalGain; }, 0.0f, 0.01f},
+                     {"imageZoom", 32.0f, [&] { return s.imageZoom; }, 1.0f, 0.01f},
+                     {"logoAlpha", 34.5f, [&] { return s.logoAlpha; }, 1.0f, 0.02f},
+                     {"imageSwap", 34.5f, [&] { return s.imageSwap; }, 1.0f, 0.02f},
+                     {"dispersion", 36.3f, [&] { return s.dispersion; }, 0.0f, 0.01f},
+                     {"logoAlpha", 37.0f, [&] { return s.logoAlpha; }, 0.0f, 0.01f},
+                     {"letterbox", 43.9f, [&] { return s.letterbox; }, 1.0f, 0.01f},
+                     {"brightness", 45.5f, [&] { return s.brightness; }, 1.15f, 0.005f},
+                     {"letterbox", 46.5f, [&] { return s.letterbox; }, 0.0f, 0.01f},
+                     {"brightness", 46.65f, [&] { return s.brightness; }, 0.0f, 0.02f},
+                     {"rayAmount", 46.98f, [&] { return s.rayAmount; }, 0.7f, 0.01f},
+                     {"rayDecay", 46.98f, [&] { return s.rayDecay; }, -0.4f, 0.01f},
+                 },
+                 FrameTimes::OnTimelineGrid);
 }
 
 TEST(Scene4, CoursesAtASteadyFrameRate)
 {
     const scene4::State& s = scene4::state;
     scene4::state = scene4::State{};
-    expectCourse(scene4::update, 115.0f, 149.0f, 60.0, {}, {
-        {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.0f, 0.0f},  // the first frame draws nothing
-        {"letterbox", 1.75f, [&] { return s.letterbox; }, 0.7f, 0.01f},
-        {"rayAmount", 23.99f, [&] { return s.rayAmount; }, 1.0f, 0.0f},
-        {"imageMix", 25.0f, [&] { return s.imageMix; }, 1.0f, 0.02f},
-        {"rayAmount", 27.35f, [&] { return s.rayAmount; }, 0.0f, 0.006f},
-        {"fade", 31.5f, [&] { return s.fade; }, 1.0f, 0.0f},
-        {"fade", 33.2f, [&] { return s.fade; }, 0.0f, 0.01f},
-        {"imageOffset", 33.98f, [&] { return s.imageOffset; }, -0.15f, 0.002f},
-        {"letterbox", 33.98f, [&] { return s.letterbox; }, 0.7f, 0.01f},}, FrameTimes::OnTimelineGrid);
+    expectCourse(scene4::update, 115.0f, 149.0f, 60.0, {},
+                 {
+                     {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.0f, 0.0f},  // the first frame draws nothing
+                     {"letterbox", 1.75f, [&] { return s.letterbox; }, 0.7f, 0.01f},
+                     {"rayAmount", 23.99f, [&] { return s.rayAmount; }, 1.0f, 0.0f},
+                     {"imageMix", 25.0f, [&] { return s.imageMix; }, 1.0f, 0.02f},
+                     {"rayAmount", 27.35f, [&] { return s.rayAmount; }, 0.0f, 0.006f},
+                     {"fade", 31.5f, [&] { return s.fade; }, 1.0f, 0.0f},
+                     {"fade", 33.2f, [&] { return s.fade; }, 0.0f, 0.01f},
+                     {"imageOffset", 33.98f, [&] { return s.imageOffset; }, -0.15f, 0.002f},
+                     {"letterbox", 33.98f, [&] { return s.letterbox; }, 0.7f, 0.01f},
+                 },
+                 FrameTimes::OnTimelineGrid);
 }
-

@@ -38,11 +38,10 @@ TEST(Scene5, CourseAtASteadyFrameRate)
                  },
                  {
                      {"fade while fading out", 10.5f, [&] { return s.fade; }, 0.5f, 0.002f},
-                     {"fade near the end", 10.99f, [&] { return s.fade; }, 0.01f, 0.002f},
-                     {"zoom near the end", 10.99f, [&] { return s.zoom; }, 0.56f, 0.001f},
+                     {"fade withinFourFrames the end", 10.99f, [&] { return s.fade; }, 0.01f, 0.002f},
+                     {"zoom withinFourFrames the end", 10.99f, [&] { return s.zoom; }, 0.56f, 0.001f},
                      {"year stays", 10.99f, [&] { return s.yearMix; }, 1.0f, 6.0f / Fps},
-                     {"split one step below 0", 10.99f, [&] { return s.colourSplit; }, -0.025f / Fps,
-                      0.025f / Fps},
+                     {"split one step below 0", 10.99f, [&] { return s.colourSplit; }, -0.025f / Fps, 0.025f / Fps},
                  });
 }
 
@@ -77,12 +76,13 @@ TEST(Scene6, CourseAtASteadyFrameRate)
 {
     scene6::state = scene6::State{};
     const scene6::State& s = scene6::state;
-    expectCourse(scene6::update, scene6::Start, 185.0f, Fps, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f, Near}},
-                 {
-                     {"first frame stays black", 0.0f, [&] { return s.fade; }, 0.0f, 0.0f},
-                     {"full until 20", 19.99f, [&] { return s.fade; }, 1.0f, 0.4f / Fps},
-                     {"decay near the end", 24.99f, [&] { return s.fade; }, std::exp(-0.6f * 4.99f), 0.001f},
-                 });
+    expectCourse(
+        scene6::update, scene6::Start, 185.0f, Fps, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f, Near}},
+        {
+            {"first frame stays black", 0.0f, [&] { return s.fade; }, 0.0f, 0.0f},
+            {"full until 20", 19.99f, [&] { return s.fade; }, 1.0f, 0.4f / Fps},
+            {"decay withinFourFrames the end", 24.99f, [&] { return s.fade; }, std::exp(-0.6f * 4.99f), 0.001f},
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,38 +93,42 @@ TEST(Scene7, CourseAtASteadyFrameRate)
     scene7::state = scene7::State{};
     const scene7::State& s = scene7::state;
     const float cut = scene7::CutTime;
-    // Small steps on values near 1 lose precision in single precision: this slow course runs at
+    // Small steps on values withinFourFrames 1 lose precision in single precision: this slow course runs at
     // a lower frame rate.
     const double fps = 120.0;
-    const float near = 4.0f / fps;
-    expectCourse(scene7::update, scene7::Start, 247.0f, fps,
-                 {
-                     {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f, near},
-                     {"brightness back after the cut", [&](float L) { return L > cut && s.brightness >= 1.0f; },
-                      cut + (1.0f - std::exp(-1.3f * 2.5f)) / 0.5f, near},
-                     {"top greeting in", [&](float) { return s.greetFade1 >= 1.0f; }, 7.5f, near},
-                     {"top greeting out", [&](float L) { return L > 8.0f && s.greetFade1 <= 0.0f; }, 15.0f, near},
-                     {"middle greeting in", [&](float) { return s.greetFade2 >= 1.0f; }, 12.5f, near},
-                     {"middle greeting out", [&](float L) { return L > 13.0f && s.greetFade2 <= 0.0f; }, 20.0f, near},
-                     {"bottom greeting in", [&](float) { return s.greetFade3 >= 1.0f; }, 17.5f, near},
-                     {"bottom greeting out", [&](float L) { return L > 18.0f && s.greetFade3 <= 0.0f; }, 25.0f, near},
-                     {"fold size before the cut", [&](float) { return s.foldSize >= 1.1f; }, 20.0f, near},
-                     {"yaw before the cut", [&](float) { return s.camYaw <= 1.271f; }, (2.54f - 1.271f) / 0.05f, near},
-                     {"roll before the cut", [&](float) { return s.camRoll >= 1.774f; }, (1.774f - 1.16f) / 0.03f, near},
-                 },
-                 {
-                     {"pitch still rising at the cut", 27.49f, [&] { return s.camPitch; }, 0.198f + 0.07f * 27.49f,
-                      0.001f},
-                     {"brightness sunk at the cut", 27.49f, [&] { return s.brightness; }, std::exp(-1.3f * 2.49f),
-                      0.001f},
-                     {"camera still before the cut", 27.49f, [&] { return s.camX + s.camY + s.camZ; },
-                      -2.6f + 2.6f + 2.3f, 0.0f},
-                     {"fold size at 29", 28.99f, [&] { return s.foldSize; }, 0.87f + 0.04f * 1.49f, 0.001f},
-                     {"fold size near the end", 61.99f, [&] { return s.foldSize; }, 0.93f + 0.03f * 32.99f, 0.002f},
-                     {"camera height near the end", 61.99f, [&] { return s.camY; }, 0.75f * 34.49f - 13.329f, 0.002f},
-                     {"brightness near the end", 61.99f, [&] { return s.brightness; }, std::exp(-1.5f * 3.99f),
-                      0.0002f},
-                 });
+    const float withinFourFrames = 4.0f / fps;
+    expectCourse(
+        scene7::update, scene7::Start, 247.0f, fps,
+        {
+            {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f, withinFourFrames},
+            {"brightness back after the cut", [&](float L) { return L > cut && s.brightness >= 1.0f; },
+             cut + (1.0f - std::exp(-1.3f * 2.5f)) / 0.5f, withinFourFrames},
+            {"top greeting in", [&](float) { return s.greetFade1 >= 1.0f; }, 7.5f, withinFourFrames},
+            {"top greeting out", [&](float L) { return L > 8.0f && s.greetFade1 <= 0.0f; }, 15.0f, withinFourFrames},
+            {"middle greeting in", [&](float) { return s.greetFade2 >= 1.0f; }, 12.5f, withinFourFrames},
+            {"middle greeting out", [&](float L) { return L > 13.0f && s.greetFade2 <= 0.0f; }, 20.0f,
+             withinFourFrames},
+            {"bottom greeting in", [&](float) { return s.greetFade3 >= 1.0f; }, 17.5f, withinFourFrames},
+            {"bottom greeting out", [&](float L) { return L > 18.0f && s.greetFade3 <= 0.0f; }, 25.0f,
+             withinFourFrames},
+            {"fold size before the cut", [&](float) { return s.foldSize >= 1.1f; }, 20.0f, withinFourFrames},
+            {"yaw before the cut", [&](float) { return s.camYaw <= 1.271f; }, (2.54f - 1.271f) / 0.05f,
+             withinFourFrames},
+            {"roll before the cut", [&](float) { return s.camRoll >= 1.774f; }, (1.774f - 1.16f) / 0.03f,
+             withinFourFrames},
+        },
+        {
+            {"pitch still rising at the cut", 27.49f, [&] { return s.camPitch; }, 0.198f + 0.07f * 27.49f, 0.001f},
+            {"brightness sunk at the cut", 27.49f, [&] { return s.brightness; }, std::exp(-1.3f * 2.49f), 0.001f},
+            {"camera still before the cut", 27.49f, [&] { return s.camX + s.camY + s.camZ; }, -2.6f + 2.6f + 2.3f,
+             0.0f},
+            {"fold size at 29", 28.99f, [&] { return s.foldSize; }, 0.87f + 0.04f * 1.49f, 0.001f},
+            {"fold size withinFourFrames the end", 61.99f, [&] { return s.foldSize; }, 0.93f + 0.03f * 32.99f, 0.002f},
+            {"camera height withinFourFrames the end", 61.99f, [&] { return s.camY; }, 0.75f * 34.49f - 13.329f,
+             0.002f},
+            {"brightness withinFourFrames the end", 61.99f, [&] { return s.brightness; }, std::exp(-1.5f * 3.99f),
+             0.0002f},
+        });
 }
 
 TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
@@ -178,11 +182,20 @@ TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
     const scene7::State initial;
     const scene7::State& s = scene7::state;
     const float envelopes[][2] = {
-        {s.foldSize, initial.foldSize},     {s.camYaw, initial.camYaw},         {s.camPitch, initial.camPitch},
-        {s.camRoll, initial.camRoll},       {s.cubeX, initial.cubeX},           {s.cubeY, initial.cubeY},
-        {s.cubeZ, initial.cubeZ},           {s.camX, initial.camX},             {s.camY, initial.camY},
-        {s.camZ, initial.camZ},             {s.greetFade1, initial.greetFade1}, {s.greetFade2, initial.greetFade2},
-        {s.greetFade3, initial.greetFade3}, {s.brightness, initial.brightness},
+        {s.foldSize, initial.foldSize},
+        {s.camYaw, initial.camYaw},
+        {s.camPitch, initial.camPitch},
+        {s.camRoll, initial.camRoll},
+        {s.cubeX, initial.cubeX},
+        {s.cubeY, initial.cubeY},
+        {s.cubeZ, initial.cubeZ},
+        {s.camX, initial.camX},
+        {s.camY, initial.camY},
+        {s.camZ, initial.camZ},
+        {s.greetFade1, initial.greetFade1},
+        {s.greetFade2, initial.greetFade2},
+        {s.greetFade3, initial.greetFade3},
+        {s.brightness, initial.brightness},
     };
     for (const auto& [value, start] : envelopes)
         EXPECT_EQ(value, start);
@@ -214,4 +227,3 @@ TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
     EXPECT_EQ(after[0].foldSize, initial.foldSize);
     EXPECT_FLOAT_EQ(after[1].foldSize, initial.foldSize + 0.015f);
 }
-

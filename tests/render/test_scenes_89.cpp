@@ -59,12 +59,10 @@ TEST(Scene8, StationBoundariesAreStrict)
         float imageIndex;
     };
     const Step steps[] = {
-        {1.75f, 1.0f, 1.0f},   // exactly 1.75 moves nothing
-        {1.76f, 0.0f, 1.0f},   // picture 1 appears
-        {3.5f, 0.0f, 1.0f},    // still picture 1 at exactly 3.5
-        {3.51f, 0.0f, 2.0f},
-        {5.25f, 0.0f, 2.0f},
-        {5.26f, 0.0f, 3.0f},
+        {1.75f, 1.0f, 1.0f},  // exactly 1.75 moves nothing
+        {1.76f, 0.0f, 1.0f},  // picture 1 appears
+        {3.5f, 0.0f, 1.0f},   // still picture 1 at exactly 3.5
+        {3.51f, 0.0f, 2.0f}, {5.25f, 0.0f, 2.0f}, {5.26f, 0.0f, 3.0f},
     };
     float previous = 0.0f;
     for (const Step& step : steps) {
@@ -103,7 +101,8 @@ TEST(Scene8, OnlyWholeIndicesUpToTwentyBindAPicture)
     const struct {
         float index;
         int picture;
-    } cases[] = {{1.0f, 1}, {7.0f, 7}, {20.0f, 20}, {21.0f, 0}, {0.0f, 0}, {1.5f, 0}, {std::nextafter(20.0f, 21.0f), 0}};
+    } cases[] = {
+        {1.0f, 1}, {7.0f, 7}, {20.0f, 20}, {21.0f, 0}, {0.0f, 0}, {1.5f, 0}, {std::nextafter(20.0f, 21.0f), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(scene8::boundPicture(c.index), c.picture) << c.index;
 }

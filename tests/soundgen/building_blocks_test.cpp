@@ -18,7 +18,8 @@ namespace soundgen {
 namespace {
 
 // Power spectrum (bins 0..n/2) of a Blackman-Harris-windowed block; n a power of two.
-std::vector<double> powerSpectrum(const std::vector<float>& x) {
+std::vector<double> powerSpectrum(const std::vector<float>& x)
+{
     const size_t n = x.size();
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) {
@@ -29,9 +30,11 @@ std::vector<double> powerSpectrum(const std::vector<float>& x) {
     }
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
+        if (i < j)
+            std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
         const std::complex<double> step = std::polar(1.0, -2 * dm::kPi / len);
@@ -45,7 +48,8 @@ std::vector<double> powerSpectrum(const std::vector<float>& x) {
         }
     }
     std::vector<double> p(n / 2 + 1);
-    for (size_t k = 0; k <= n / 2; ++k) p[k] = std::norm(a[k]);
+    for (size_t k = 0; k <= n / 2; ++k)
+        p[k] = std::norm(a[k]);
     return p;
 }
 
@@ -54,9 +58,11 @@ struct OscCase {
     double hz;
 };
 
-std::string oscCaseName(const ::testing::TestParamInfo<OscCase>& info) {
+std::string oscCaseName(const ::testing::TestParamInfo<OscCase>& info)
+{
     static const char* const kNames[] = {"Sine", "Saw", "Square"};
-    return std::string(kNames[static_cast<int>(info.param.wave)]) + "_" + std::to_string(static_cast<int>(info.param.hz)) + "Hz";
+    return std::string(kNames[static_cast<int>(info.param.wave)]) + "_" +
+           std::to_string(static_cast<int>(info.param.hz)) + "Hz";
 }
 
 class OscillatorSpectrum : public ::testing::TestWithParam<OscCase> {};
@@ -64,14 +70,16 @@ class OscillatorSpectrum : public ::testing::TestWithParam<OscCase> {};
 // Everything outside the harmonics (aliases, interpolation images) stays 80 dB down,
 // while the harmonics keep the waveform's 1/h law up to 17 kHz: the tables are
 // neither folding back nor duller than they should be.
-TEST_P(OscillatorSpectrum, HarmonicsOnlyAndAllOfThem) {
+TEST_P(OscillatorSpectrum, HarmonicsOnlyAndAllOfThem)
+{
     const auto [wave, hz] = GetParam();
     constexpr size_t n = 1 << 16;
     constexpr int lobe = 6;  // bins either side of a partial that belong to it
     Oscillator osc(wave);
     osc.setFrequency(hz);
     std::vector<float> x(n);
-    for (float& s : x) s = osc.next();
+    for (float& s : x)
+        s = osc.next();
     const std::vector<double> p = powerSpectrum(x);
     const double binsPerHarmonic = hz * n / kSampleRate;
 
@@ -89,7 +97,8 @@ TEST_P(OscillatorSpectrum, HarmonicsOnlyAndAllOfThem) {
     double total = 0.0, stray = 0.0;
     for (size_t k = 0; k < p.size(); ++k) {
         total += p[k];
-        if (!harmonic[k]) stray += p[k];
+        if (!harmonic[k])
+            stray += p[k];
     }
     EXPECT_LT(10 * std::log10(stray / total), -80.0) << "power outside the harmonics";
 
@@ -105,13 +114,15 @@ TEST_P(OscillatorSpectrum, HarmonicsOnlyAndAllOfThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, OscillatorSpectrum,
-                         ::testing::Values(OscCase{Wave::Saw, 55.0}, OscCase{Wave::Saw, 440.0}, OscCase{Wave::Saw, 1975.5},
-                                           OscCase{Wave::Saw, 7040.0}, OscCase{Wave::Saw, 15000.0},
-                                           OscCase{Wave::Square, 98.0}, OscCase{Wave::Square, 1318.5},
-                                           OscCase{Wave::Square, 5274.0}, OscCase{Wave::Sine, 3520.0}),
+                         ::testing::Values(OscCase{Wave::Saw, 55.0}, OscCase{Wave::Saw, 440.0},
+                                           OscCase{Wave::Saw, 1975.5}, OscCase{Wave::Saw, 7040.0},
+                                           OscCase{Wave::Saw, 15000.0}, OscCase{Wave::Square, 98.0},
+                                           OscCase{Wave::Square, 1318.5}, OscCase{Wave::Square, 5274.0},
+                                           OscCase{Wave::Sine, 3520.0}),
                          oscCaseName);
 
-std::string filterModeName(const ::testing::TestParamInfo<FilterMode>& info) {
+std::string filterModeName(const ::testing::TestParamInfo<FilterMode>& info)
+{
     static const char* const kNames[] = {"LowPass", "BandPass", "HighPass"};
     return kNames[static_cast<int>(info.param)];
 }
@@ -121,7 +132,8 @@ class FilterAtMaximumResonance : public ::testing::TestWithParam<FilterMode> {};
 // Noise through the filter at the highest Q while the cutoff jumps at random over
 // the whole range every sample: the output stays bounded and rings out once the
 // input stops.
-TEST_P(FilterAtMaximumResonance, StaysBoundedUnderModulationAndRingsOut) {
+TEST_P(FilterAtMaximumResonance, StaysBoundedUnderModulationAndRingsOut)
+{
     Svf filter(GetParam());
     dm::Rng rng(7);
     float peak = 0.0f;
@@ -134,7 +146,8 @@ TEST_P(FilterAtMaximumResonance, StaysBoundedUnderModulationAndRingsOut) {
     EXPECT_LT(peak, 4.0f * Svf::kMaxQ);
     filter.setup(1000.0, Svf::kMaxQ);
     float tail = 0.0f;
-    for (int i = 0; i < kSampleRate; ++i) tail = std::fabs(filter.process(0.0f));
+    for (int i = 0; i < kSampleRate; ++i)
+        tail = std::fabs(filter.process(0.0f));
     EXPECT_LT(tail, 1e-6f);
 }
 
@@ -143,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FilterAtMaximumResonance,
                          filterModeName);
 
 // Steady-state gain of the low-pass: Q at the cutoff, below -23 dB two octaves above.
-TEST(Filter, LowPassPeaksAtItsCutoff) {
+TEST(Filter, LowPassPeaksAtItsCutoff)
+{
     struct Case {
         double hz, q;
     };
@@ -154,7 +168,8 @@ TEST(Filter, LowPassPeaksAtItsCutoff) {
             double peak = 0.0;
             for (int i = 0; i < 4 * kSampleRate; ++i) {
                 const float y = filter.process(static_cast<float>(dm::sinTurns(hz * i / kSampleRate)));
-                if (i > 3 * kSampleRate) peak = std::max(peak, static_cast<double>(std::fabs(y)));
+                if (i > 3 * kSampleRate)
+                    peak = std::max(peak, static_cast<double>(std::fabs(y)));
             }
             return peak;
         };
@@ -165,7 +180,8 @@ TEST(Filter, LowPassPeaksAtItsCutoff) {
 
 // Released from any point, the envelope falls without a step, never below zero,
 // and is exactly zero and finished within the release time.
-TEST(Adsr, ReleaseReachesZeroOnTimeWithoutSteps) {
+TEST(Adsr, ReleaseReachesZeroOnTimeWithoutSteps)
+{
     struct Case {
         AdsrShape shape;
         int gateFrames;
@@ -180,7 +196,8 @@ TEST(Adsr, ReleaseReachesZeroOnTimeWithoutSteps) {
         Adsr env(c.shape);
         env.gateOn();
         float previous = 0.0f;
-        for (int i = 0; i < c.gateFrames; ++i) previous = env.next();
+        for (int i = 0; i < c.gateFrames; ++i)
+            previous = env.next();
         env.gateOff();
         const int limit = static_cast<int>(c.shape.release * kSampleRate) + 2;
         int frames = 0;
@@ -198,13 +215,16 @@ TEST(Adsr, ReleaseReachesZeroOnTimeWithoutSteps) {
     }
 }
 
-TEST(Adsr, RetriggerRampsUpFromTheCurrentLevel) {
+TEST(Adsr, RetriggerRampsUpFromTheCurrentLevel)
+{
     Adsr env({0.05f, 0.1f, 0.7f, 1.0f});
     env.gateOn();
-    for (int i = 0; i < kSampleRate / 2; ++i) env.next();
+    for (int i = 0; i < kSampleRate / 2; ++i)
+        env.next();
     env.gateOff();
     float v = 0.0f;
-    for (int i = 0; i < kSampleRate / 10; ++i) v = env.next();
+    for (int i = 0; i < kSampleRate / 10; ++i)
+        v = env.next();
     ASSERT_GT(v, 0.1f);
     env.gateOn();
     const float next = env.next();
@@ -212,9 +232,10 @@ TEST(Adsr, RetriggerRampsUpFromTheCurrentLevel) {
     EXPECT_LT(next - v, 0.01f);
 }
 
-std::string trackName(const ::testing::TestParamInfo<Track>& info) {
-    static const char* const kNames[] = {"Kick", "Snare", "Clap", "Hat",  "OpenHat", "Crash", "Impact",
-                                         "Riser", "Bass", "Pad", "Arp", "Lead",    "Bell"};
+std::string trackName(const ::testing::TestParamInfo<Track>& info)
+{
+    static const char* const kNames[] = {"Kick",  "Snare", "Clap", "Hat", "OpenHat", "Crash", "Impact",
+                                         "Riser", "Bass",  "Pad",  "Arp", "Lead",    "Bell"};
     return kNames[static_cast<int>(info.param)];
 }
 
@@ -222,7 +243,8 @@ class VoiceEnding : public ::testing::TestWithParam<Track> {};
 
 // One note on every instrument: it falls silent by itself, its last sound is a
 // vanishing sample rather than a cut, and nothing follows.
-TEST_P(VoiceEnding, DiesAwayWithoutACut) {
+TEST_P(VoiceEnding, DiesAwayWithoutACut)
+{
     auto instrument = makeInstrument(GetParam());
     Note note{0, kSampleRate / 2, 57.0f, 1.0f, 0.6f, 0.6f, 0.0f};
     instrument->noteOn(note);
@@ -237,7 +259,8 @@ TEST_P(VoiceEnding, DiesAwayWithoutACut) {
         for (int i = 0; i < block; ++i) {
             const float m = std::max(std::fabs(l[i]), std::fabs(r[i]));
             peak = std::max(peak, m);
-            if (m > 0.0f) last = m;
+            if (m > 0.0f)
+                last = m;
         }
     }
     EXPECT_FALSE(instrument->active()) << "still sounding after 12 s";
@@ -249,9 +272,9 @@ TEST_P(VoiceEnding, DiesAwayWithoutACut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTracks, VoiceEnding,
-                         ::testing::Values(Track::Kick, Track::Snare, Track::Clap, Track::Hat, Track::OpenHat, Track::Crash,
-                                           Track::Impact, Track::Riser, Track::Bass, Track::Pad, Track::Arp, Track::Lead,
-                                           Track::Bell),
+                         ::testing::Values(Track::Kick, Track::Snare, Track::Clap, Track::Hat, Track::OpenHat,
+                                           Track::Crash, Track::Impact, Track::Riser, Track::Bass, Track::Pad,
+                                           Track::Arp, Track::Lead, Track::Bell),
                          trackName);
 
 }  // namespace

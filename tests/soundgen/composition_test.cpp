@@ -15,7 +15,8 @@
 namespace soundgen {
 namespace {
 
-TEST(Soundtrack, SectionsBeginAtTheSceneChanges) {
+TEST(Soundtrack, SectionsBeginAtTheSceneChanges)
+{
     const Composition& piece = soundtrack();
     ASSERT_FALSE(piece.sections.empty());
     EXPECT_EQ(piece.sections.front().start, 0.0);
@@ -33,13 +34,18 @@ TEST(Soundtrack, SectionsBeginAtTheSceneChanges) {
 }
 
 // One section of two 2-second bars starting at 10 s: a sixteenth is 0.125 s.
-Composition miniature(Layer layer) {
+Composition miniature(Layer layer)
+{
     return Composition{{Section{"mini", 10.0, 14.0, 2, 1, {"A2 | C4 E4", "F2 | C4 F4"}, {std::move(layer)}}}, 20.0};
 }
 
-int64_t frameAt(double seconds) { return std::llround(seconds * kSampleRate); }
+int64_t frameAt(double seconds)
+{
+    return std::llround(seconds * kSampleRate);
+}
 
-TEST(Score, PlacesNotesOnTheSectionGrid) {
+TEST(Score, PlacesNotesOnTheSectionGrid)
+{
     // Bass: root on the downbeat, octave on the third sixteenth, tied for two steps; -6 dB to 0 dB.
     const Score bass = buildScore(miniature(Layer{Track::Bass, 0, 2, "r.o-", -6.0f, 0.0f}));
     const auto& notes = bass.notes[static_cast<int>(Track::Bass)];
@@ -73,7 +79,8 @@ TEST(Score, PlacesNotesOnTheSectionGrid) {
     EXPECT_EQ(tune[1].pitch, 79.0f);
 }
 
-TEST(Score, RefusesMalformedEntriesNamingTheSection) {
+TEST(Score, RefusesMalformedEntriesNamingTheSection)
+{
     struct Case {
         Layer layer;
         std::string chord;
@@ -107,7 +114,8 @@ TEST(Score, RefusesMalformedEntriesNamingTheSection) {
 // was last changed on purpose: everything up to the closing screen, and the whole.
 // Update them only together with a change to the music; the first stays put while
 // only the closing section changes.
-TEST(Soundtrack, PcmHashIsStable) {
+TEST(Soundtrack, PcmHashIsStable)
+{
     const std::vector<int16_t> pcm = renderScore(buildScore(soundtrack()));
     EXPECT_EQ(pcm.size(), static_cast<size_t>(frameAt(soundtrack().length)) * 2);
     const size_t beforeClosing = static_cast<size_t>(frameAt(287.0)) * 2;

@@ -26,7 +26,8 @@ struct DecodedTrack {
     std::vector<int16_t> pcm;
 };
 
-DecodedTrack decode(const char* path) {
+DecodedTrack decode(const char* path)
+{
     DecodedTrack t;
     int err = MPG123_OK;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
@@ -47,7 +48,8 @@ DecodedTrack decode(const char* path) {
             const auto* s = reinterpret_cast<const int16_t*>(buffer.data());
             t.pcm.insert(t.pcm.end(), s, s + got / 2);
         } while (err == MPG123_OK || err == MPG123_NEW_FORMAT);
-        if (err != MPG123_DONE) t.error = std::string("decoding failed: ") + mpg123_strerror(mh);
+        if (err != MPG123_DONE)
+            t.error = std::string("decoding failed: ") + mpg123_strerror(mh);
         mpg123_info2(mh, &t.info);
         double delay = -1.0;
         mpg123_getstate(mh, MPG123_ENC_DELAY, &t.encoderDelay, &delay);
@@ -63,15 +65,18 @@ protected:
     static void TearDownTestSuite() { delete track_; }
     void SetUp() override { ASSERT_EQ(track_->error, "") << ORBIDANE_MUSIC_FILE; }
 
-    static Levels levelsBetween(double start, double end) {
+    static Levels levelsBetween(double start, double end)
+    {
         const size_t frames = track_->pcm.size() / 2;
         const size_t a = std::min(frames, static_cast<size_t>(start * kSampleRate));
         const size_t b = std::min(frames, static_cast<size_t>(end * kSampleRate));
         return measureLevels(track_->pcm.data() + 2 * a, b - a);
     }
-    static const Section& section(const std::string& name) {
+    static const Section& section(const std::string& name)
+    {
         for (const Section& s : soundtrack().sections) {
-            if (s.name == name) return s;
+            if (s.name == name)
+                return s;
         }
         throw std::invalid_argument("no section " + name);
     }
@@ -81,7 +86,8 @@ protected:
 
 DecodedTrack* TrackFile::track_ = nullptr;
 
-TEST_F(TrackFile, IsMpeg1LayerThreeStereoAtConstant192k) {
+TEST_F(TrackFile, IsMpeg1LayerThreeStereoAtConstant192k)
+{
     EXPECT_EQ(track_->info.version, MPG123_1_0);
     EXPECT_EQ(track_->info.layer, 3);
     EXPECT_EQ(track_->rate, 44100);
@@ -97,11 +103,13 @@ TEST_F(TrackFile, IsMpeg1LayerThreeStereoAtConstant192k) {
 
 // With the Info tag the decoder drops the encoder's delay and padding: exactly the
 // rendered length comes back.
-TEST_F(TrackFile, DecodesToThePiecesLength) {
+TEST_F(TrackFile, DecodesToThePiecesLength)
+{
     EXPECT_EQ(track_->pcm.size() / 2, static_cast<size_t>(std::llround(soundtrack().length * kSampleRate)));
 }
 
-TEST_F(TrackFile, IsMastered) {
+TEST_F(TrackFile, IsMastered)
+{
     const Levels whole = levelsBetween(0.0, soundtrack().length);
     EXPECT_LE(whole.peakDb, -1.0);
     EXPECT_LT(std::fabs(whole.dcLeft), 1e-3);
@@ -120,7 +128,8 @@ TEST_F(TrackFile, IsMastered) {
 // The closing screen stays until 500 s: the music carries it, calmer than the climax, with no
 // 10-second stretch near silence before its fade (the last 24 bars, from 445 s), still heard
 // in the fade until 480 s.
-TEST_F(TrackFile, CarriesTheClosingScreenToItsFade) {
+TEST_F(TrackFile, CarriesTheClosingScreenToItsFade)
+{
     const Section& closing = section("closing");
     const double fadeStart = closing.end - 24 * (closing.end - closing.start) / closing.bars;
     const double calm = levelsBetween(closing.start, closing.end).rmsDb;

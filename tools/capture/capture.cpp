@@ -17,11 +17,11 @@
 
 #include <unistd.h>
 
+#include "frame_png.h"
 #include "frame_queue.h"
 #include "gl.h"
 #include "loading_screen.h"
 #include "music.h"
-#include "frame_png.h"
 #include "settings.h"
 #include "timeline.h"
 #include "video_encoder.h"
@@ -65,7 +65,7 @@ struct Options {
     int height = 450;
     double fps = 60.0;
     bool lowQuality = false;
-    bool single = false;       // one frame written to the file named by out
+    bool single = false;        // one frame written to the file named by out
     std::vector<double> times;  // --at: each frame drawn as a run of its own
     double from = 0.0;
     double to = 0.0;
@@ -403,7 +403,8 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
 void printSummary(long frames, const std::string& where, double seconds, const RenderTimes& times)
 {
     const long rendered = std::max(1L, times.frames);
-    std::fprintf(stderr, "%ld frames written to %s in %.1f s (%.1f fps); per frame %.1f ms rendering, %.1f ms reading back\n",
+    std::fprintf(stderr,
+                 "%ld frames written to %s in %.1f s (%.1f fps); per frame %.1f ms rendering, %.1f ms reading back\n",
                  frames, where.c_str(), seconds, seconds > 0.0 ? frames / seconds : 0.0,
                  1000.0 * times.rendering / rendered, 1000.0 * times.readingBack / rendered);
 }
@@ -422,8 +423,7 @@ int captureFrames(const Options& options, long frames)
 {
     const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     FrameQueue queue(workers, static_cast<size_t>(workers), [&options](const Frame& frame) {
-        return writePngFile(framePath(options, frame.index), frame, options.width, options.height,
-                            options.pngLevel);
+        return writePngFile(framePath(options, frame.index), frame, options.width, options.height, options.pngLevel);
     });
     const Clock::time_point start = Clock::now();
     const RenderTimes times = renderFrames(options, frames, queue, !options.single);
@@ -477,8 +477,13 @@ constexpr size_t VideoQueueFrames = 2;
 
 int captureVideo(const Options& options, long frames)
 {
-    const VideoSettings settings{options.video, options.width, options.height, options.fps,
-                                 options.crf,   options.audio, splitEncoderOptions(options.encoderOptions)};
+    const VideoSettings settings{options.video,
+                                 options.width,
+                                 options.height,
+                                 options.fps,
+                                 options.crf,
+                                 options.audio,
+                                 splitEncoderOptions(options.encoderOptions)};
     AudioSource audio;
     if (options.audio)
         audio = rangeAudio(options.from, frames / options.fps);
@@ -500,7 +505,7 @@ int captureVideo(const Options& options, long frames)
     // not wait while ffmpeg is busy encoding.
     FrameQueue queue(1, VideoQueueFrames, [&ffmpeg](const Frame& frame) {
         return writeFrame(ffmpeg, frame.pixels.data(), frame.pixels.size()) ? std::string()
-                                                                          : std::string("ffmpeg stopped reading");
+                                                                            : std::string("ffmpeg stopped reading");
     });
     const Clock::time_point start = Clock::now();
     const RenderTimes times = renderFrames(options, frames, queue, true);

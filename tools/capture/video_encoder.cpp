@@ -70,14 +70,26 @@ std::vector<std::string> splitEncoderOptions(const std::string& text)
 
 std::vector<std::string> ffmpegArguments(const VideoSettings& settings)
 {
-    std::vector<std::string> arguments = {
-        "ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgb24",
-        "-s", std::to_string(settings.width) + "x" + std::to_string(settings.height),
-        "-r", numberText(settings.fps), "-i", "pipe:0"};
+    std::vector<std::string> arguments = {"ffmpeg",
+                                          "-hide_banner",
+                                          "-nostdin",
+                                          "-nostats",
+                                          "-loglevel",
+                                          "error",
+                                          "-y",
+                                          "-f",
+                                          "rawvideo",
+                                          "-pix_fmt",
+                                          "rgb24",
+                                          "-s",
+                                          std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                                          "-r",
+                                          numberText(settings.fps),
+                                          "-i",
+                                          "pipe:0"};
     if (settings.audio)
         arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(musicSampleRate), "-ac",
-                                             std::to_string(musicChannels), "-i", "pipe:" + std::to_string(AudioFd)});
+                                           std::to_string(musicChannels), "-i", "pipe:" + std::to_string(AudioFd)});
     // GL rows run bottom-up.
     arguments.insert(arguments.end(), {"-vf", "vflip", "-pix_fmt", "yuv420p", "-crf", std::to_string(settings.crf)});
     const bool webm = endsWith(settings.path, ".webm");
@@ -166,8 +178,7 @@ int finishFfmpeg(FfmpegProcess& process)
     process.input = -1;
     int status = 0;
     pid_t waited;
-    while ((waited = waitpid(process.pid, &status, 0)) < 0 && errno == EINTR) {
-    }
+    while ((waited = waitpid(process.pid, &status, 0)) < 0 && errno == EINTR) {}
     process.pid = -1;
     // ffmpeg has gone, so the feed's writes end.
     if (process.audioFeed.joinable())

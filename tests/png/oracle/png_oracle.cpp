@@ -18,7 +18,8 @@ struct ReadSource {
 void readFromMemory(png_structp png, png_bytep out, size_t count)
 {
     auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
-    if (count > source->file->size() - source->offset) png_error(png, "read past the end of the file");
+    if (count > source->file->size() - source->offset)
+        png_error(png, "read past the end of the file");
     std::memcpy(out, source->file->data() + source->offset, count);
     source->offset += count;
 }
@@ -68,7 +69,8 @@ bool writeRows(const PngContent& content, Bytes& file, std::string& error, png_b
     png_set_IHDR(png, info, content.width, content.height, content.bitDepth, content.colourType,
                  content.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (content.filterType >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE << content.filterType);
+    if (content.filterType >= 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE << content.filterType);
     if (!content.palette.empty()) {
         png_color entries[256];
         const int count = int(content.palette.size() / 3);
@@ -122,7 +124,8 @@ bool readRows(const Bytes& file, bool expand, LibpngImage& image, std::vector<pn
     const size_t rowBytes = png_get_rowbytes(png, info);
     image.pixels.assign(rowBytes * image.height, 0);
     rowPointers.resize(image.height);
-    for (uint32_t y = 0; y < image.height; ++y) rowPointers[y] = image.pixels.data() + y * rowBytes;
+    for (uint32_t y = 0; y < image.height; ++y)
+        rowPointers[y] = image.pixels.data() + y * rowBytes;
     png_read_image(png, rowPointers.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -145,16 +148,24 @@ Bytes writePngWithLibpng(const PngContent& content)
         throw std::invalid_argument("PngContent: rows have the wrong size");
     std::vector<png_bytep> rowPointers(content.height);
     Bytes rows = content.rows;  // libpng takes non-const row pointers
-    for (uint32_t y = 0; y < content.height; ++y) rowPointers[y] = rows.data() + y * rowBytes;
+    for (uint32_t y = 0; y < content.height; ++y)
+        rowPointers[y] = rows.data() + y * rowBytes;
     Bytes file;
     std::string error;
-    if (!writeRows(content, file, error, rowPointers.data())) throw std::runtime_error("libpng write failed: " + error);
+    if (!writeRows(content, file, error, rowPointers.data()))
+        throw std::runtime_error("libpng write failed: " + error);
     return file;
 }
 
-bool readPngRgbaWithLibpng(const Bytes& file, LibpngImage& image) { return readWithLibpng(file, true, image); }
+bool readPngRgbaWithLibpng(const Bytes& file, LibpngImage& image)
+{
+    return readWithLibpng(file, true, image);
+}
 
-bool readPngRowsWithLibpng(const Bytes& file, LibpngImage& image) { return readWithLibpng(file, false, image); }
+bool readPngRowsWithLibpng(const Bytes& file, LibpngImage& image)
+{
+    return readWithLibpng(file, false, image);
+}
 
 Bytes compressWithZlib(const Bytes& data, int level, int strategy)
 {
@@ -169,6 +180,7 @@ Bytes compressWithZlib(const Bytes& data, int level, int strategy)
     const int result = deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
     deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate did not finish");
     return out;
 }

@@ -49,7 +49,8 @@ struct BitReader {
     unsigned readBits(unsigned count)
     {
         unsigned value = 0;
-        for (unsigned i = 0; i < count; ++i) value |= readBit() << i;
+        for (unsigned i = 0; i < count; ++i)
+            value |= readBit() << i;
         return value;
     }
 };
@@ -66,7 +67,8 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
     // Canonical codes, RFC 1951 section 3.2.2.
     std::array<uint32_t, maxCodeLength + 1> lengthCount{};
     std::array<uint32_t, maxCodeLength + 1> nextCode{};
-    for (uint32_t n = 0; n < numcodes; ++n) ++lengthCount[lengths[n]];
+    for (uint32_t n = 0; n < numcodes; ++n)
+        ++lengthCount[lengths[n]];
     lengthCount[0] = 0;
     uint32_t code = 0;
     for (unsigned bits = 1; bits <= maxLength; ++bits) {
@@ -80,11 +82,13 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
     uint32_t nodesCreated = 0;
     for (uint32_t n = 0; n < numcodes; ++n) {
         const unsigned length = lengths[n];
-        if (length == 0) continue;
+        if (length == 0)
+            continue;
         const uint32_t symbolCode = nextCode[length]++;
         for (unsigned i = 0; i < length; ++i) {
             const unsigned bit = (symbolCode >> (length - 1 - i)) & 1u;
-            if (position > numcodes - 2) return 55;
+            if (position > numcodes - 2)
+                return 55;
             uint32_t& slot = tree.slots[2 * position + bit];
             if (slot != emptySlot) {
                 // Unsigned on purpose: landing on a symbol gives a huge position, and the next
@@ -109,9 +113,11 @@ int decodeSymbol(uint32_t& symbol, BitReader& in, const CodeTree& tree)
 {
     uint32_t node = 0;
     for (;;) {
-        if (in.atEnd()) return 10;
+        if (in.atEnd())
+            return 10;
         const unsigned bit = in.readBit();
-        if (node >= tree.numcodes) return 11;
+        if (node >= tree.numcodes)
+            return 11;
         const uint32_t value = tree.slots[2 * node + bit];
         if (value < tree.numcodes) {
             symbol = value;
@@ -139,13 +145,17 @@ int inflateStoredBlock(InflateState& s)
 {
     BitReader& in = s.in;
     size_t byte = (in.bit + 7) >> 3;
-    if (in.size - byte < 4) return 52;
+    if (in.size - byte < 4)
+        return 52;
     const unsigned length = in.data[byte] | in.data[byte + 1] << 8;
     const unsigned lengthComplement = in.data[byte + 2] | in.data[byte + 3] << 8;
-    if (length + lengthComplement != 65535) return 21;
-    if (s.produced + length >= s.out.size()) s.out.resize(s.produced + length);
+    if (length + lengthComplement != 65535)
+        return 21;
+    if (s.produced + length >= s.out.size())
+        s.out.resize(s.produced + length);
     byte += 4;
-    if (in.size - byte < length) return 23;
+    if (in.size - byte < length)
+        return 23;
     std::copy_n(in.data + byte, length, s.out.begin() + s.produced);
     s.produced += length;
     in.bit = (byte + length) * 8;
@@ -161,21 +171,25 @@ int buildFixedTrees(InflateState& s)
     std::fill(literalLengths + 280, literalLengths + numLiteralCodes, 8);
     unsigned distanceLengths[numDistanceCodes];
     std::fill(distanceLengths, distanceLengths + numDistanceCodes, 5);
-    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength)) return error;
+    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength))
+        return error;
     return buildCodeTree(s.distanceTree, distanceLengths, numDistanceCodes, maxCodeLength);
 }
 
 int buildDynamicTrees(InflateState& s)
 {
     BitReader& in = s.in;
-    if ((in.bit >> 3) + 2 >= in.size) return 49;
+    if ((in.bit >> 3) + 2 >= in.size)
+        return 49;
     const unsigned hlit = in.readBits(5) + 257;
     const unsigned hdist = in.readBits(5) + 1;
     const unsigned hclen = in.readBits(4) + 4;
 
-    if (!in.has(3 * hclen)) return 49;
+    if (!in.has(3 * hclen))
+        return 49;
     unsigned codeLengthLengths[numCodeLengthCodes] = {};
-    for (unsigned i = 0; i < hclen; ++i) codeLengthLengths[codeLengthOrder[i]] = in.readBits(3);
+    for (unsigned i = 0; i < hclen; ++i)
+        codeLengthLengths[codeLengthOrder[i]] = in.readBits(3);
     if (int error = buildCodeTree(s.codeLengthTree, codeLengthLengths, numCodeLengthCodes, maxCodeLengthCodeLength))
         return error;
 
@@ -188,37 +202,46 @@ int buildDynamicTrees(InflateState& s)
     unsigned i = 0;
     while (i < total) {
         uint32_t symbol;
-        if (int error = decodeSymbol(symbol, in, s.codeLengthTree)) return error;
+        if (int error = decodeSymbol(symbol, in, s.codeLengthTree))
+            return error;
         if (symbol <= 15) {
             lengthAt(i++) = symbol;
             continue;
         }
-        if (symbol > 18) return 16;
+        if (symbol > 18)
+            return 16;
         // 16: repeat the previous length 3..6 times; 17: 3..10 zeros; 18: 11..138 zeros.
         static constexpr unsigned extraBits[3] = {2, 3, 7};
         static constexpr unsigned baseCount[3] = {3, 3, 11};
         static constexpr int overrunError[3] = {13, 14, 15};
         const unsigned kind = symbol - 16;
-        if (in.atEnd() || !in.has(extraBits[kind])) return 50;
+        if (in.atEnd() || !in.has(extraBits[kind]))
+            return 50;
         const unsigned count = baseCount[kind] + in.readBits(extraBits[kind]);
         unsigned value = 0;
         if (symbol == 16) {
-            if (i == 0) return inflateErrorRepeatWithoutPrevious;
+            if (i == 0)
+                return inflateErrorRepeatWithoutPrevious;
             value = lengthAt(i - 1);
         }
-        if (count > total - i) return overrunError[kind];
-        for (unsigned k = 0; k < count; ++k) lengthAt(i++) = value;
+        if (count > total - i)
+            return overrunError[kind];
+        for (unsigned k = 0; k < count; ++k)
+            lengthAt(i++) = value;
     }
-    if (literalLengths[256] == 0) return 64;
+    if (literalLengths[256] == 0)
+        return 64;
 
-    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength)) return error;
+    if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength))
+        return error;
     return buildCodeTree(s.distanceTree, distanceLengths, numDistanceCodes, maxCodeLength);
 }
 
 // Reads `count` extra bits after a check that some data is left; both failures give `error`.
 int readExtraBits(unsigned& value, BitReader& in, unsigned count, int error)
 {
-    if (in.atEnd() || !in.has(count)) return error;
+    if (in.atEnd() || !in.has(count))
+        return error;
     value = in.readBits(count);
     return 0;
 }
@@ -228,28 +251,37 @@ int inflateHuffmanBlock(InflateState& s)
     std::vector<unsigned char>& out = s.out;
     for (;;) {
         uint32_t symbol;
-        if (int error = decodeSymbol(symbol, s.in, s.literalTree)) return error;
+        if (int error = decodeSymbol(symbol, s.in, s.literalTree))
+            return error;
         if (symbol < 256) {
-            if (s.produced >= out.size()) out.resize(2 * (s.produced + 1));
+            if (s.produced >= out.size())
+                out.resize(2 * (s.produced + 1));
             out[s.produced++] = static_cast<unsigned char>(symbol);
         } else if (symbol == 256) {
             return 0;
         } else if (symbol <= 285) {
             const unsigned lengthCode = symbol - 257;
             unsigned extra = 0;
-            if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51)) return error;
+            if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51))
+                return error;
             const size_t length = lengthBase[lengthCode] + extra;
 
             uint32_t distanceCode;
-            if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree)) return error;
-            if (distanceCode >= 30) return 18;
-            if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51)) return error;
+            if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree))
+                return error;
+            if (distanceCode >= 30)
+                return 18;
+            if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51))
+                return error;
             const size_t distance = distanceBase[distanceCode] + extra;
-            if (distance > s.produced) return inflateErrorDistanceTooFar;
+            if (distance > s.produced)
+                return inflateErrorDistanceTooFar;
 
-            if (s.produced + length >= out.size()) out.resize(2 * (s.produced + length));
+            if (s.produced + length >= out.size())
+                out.resize(2 * (s.produced + length));
             // Byte by byte: a match longer than its distance repeats its own output.
-            for (size_t k = 0; k < length; ++k, ++s.produced) out[s.produced] = out[s.produced - distance];
+            for (size_t k = 0; k < length; ++k, ++s.produced)
+                out[s.produced] = out[s.produced - distance];
         }
         // 286 and 287 output nothing.
     }
@@ -259,16 +291,21 @@ int inflateHuffmanBlock(InflateState& s)
 
 int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
 {
-    if (size < 2) return 53;
+    if (size < 2)
+        return 53;
     const unsigned cmf = in[0];
     const unsigned flg = in[1];
-    if ((cmf * 256 + flg) % 31 != 0) return 24;
-    if ((cmf & 15) != 8 || (cmf >> 4) > 7) return 25;
-    if (flg & 32) return 26;
+    if ((cmf * 256 + flg) % 31 != 0)
+        return 24;
+    if ((cmf & 15) != 8 || (cmf >> 4) > 7)
+        return 25;
+    if (flg & 32)
+        return 26;
 
     InflateState s(in + 2, size - 2, out);
     for (;;) {
-        if (s.in.atEnd() || !s.in.has(3)) return 52;
+        if (s.in.atEnd() || !s.in.has(3))
+            return 52;
         const unsigned final = s.in.readBit();
         const unsigned type = s.in.readBits(2);
         int error = 20;
@@ -276,12 +313,15 @@ int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t
             error = inflateStoredBlock(s);
         } else if (type == 1) {
             error = buildFixedTrees(s);
-            if (!error) error = inflateHuffmanBlock(s);
+            if (!error)
+                error = inflateHuffmanBlock(s);
         } else if (type == 2) {
             error = buildDynamicTrees(s);
-            if (!error) error = inflateHuffmanBlock(s);
+            if (!error)
+                error = inflateHuffmanBlock(s);
         }
-        if (error) return error;
+        if (error)
+            return error;
         if (final) {
             out.resize(s.produced);
             return 0;

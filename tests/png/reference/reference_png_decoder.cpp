@@ -42,42 +42,61 @@ uint32_t readBigEndian32(const unsigned char* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-unsigned readBigEndian16(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
+unsigned readBigEndian16(const unsigned char* p)
+{
+    return unsigned(p[0]) << 8 | p[1];
+}
 
-bool isChunkType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+bool isChunkType(const unsigned char* type, const char* name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
 
 unsigned channelCount(unsigned colourType)
 {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
-unsigned bitsPerPixel(const PngImageInfo& info) { return channelCount(info.colourType) * info.bitDepth; }
+unsigned bitsPerPixel(const PngImageInfo& info)
+{
+    return channelCount(info.colourType) * info.bitDepth;
+}
 
 int checkColourTypeAndDepth(unsigned colourType, unsigned depth)
 {
     const bool byteDepth = depth == 8 || depth == 16;
     const bool subByteDepth = depth == 1 || depth == 2 || depth == 4;
     switch (colourType) {
-    case 0: return byteDepth || subByteDepth ? 0 : 37;
+    case 0:
+        return byteDepth || subByteDepth ? 0 : 37;
     case 2:
     case 4:
-    case 6: return byteDepth ? 0 : 37;
-    case 3: return subByteDepth || depth == 8 ? 0 : 37;
-    default: return 31;
+    case 6:
+        return byteDepth ? 0 : 37;
+    case 3:
+        return subByteDepth || depth == 8 ? 0 : 37;
+    default:
+        return 31;
     }
 }
 
 int readPalette(PngImageInfo& info, const unsigned char* body, uint32_t length)
 {
     const size_t entries = length / 3;
-    if (entries > 256) return 38;
+    if (entries > 256)
+        return 38;
     info.palette.assign(4 * entries, 255);
-    for (size_t i = 0; i < entries; ++i) std::memcpy(&info.palette[4 * i], body + 3 * i, 3);
+    for (size_t i = 0; i < entries; ++i)
+        std::memcpy(&info.palette[4 * i], body + 3 * i, 3);
     return 0;
 }
 
@@ -85,22 +104,27 @@ int readTransparency(PngImageInfo& info, const unsigned char* body, uint32_t len
 {
     switch (info.colourType) {
     case 3:
-        if (length > info.palette.size() / 4) return 39;
-        for (size_t i = 0; i < length; ++i) info.palette[4 * i + 3] = body[i];
+        if (length > info.palette.size() / 4)
+            return 39;
+        for (size_t i = 0; i < length; ++i)
+            info.palette[4 * i + 3] = body[i];
         return 0;
     case 0:
-        if (length != 2) return 40;
+        if (length != 2)
+            return 40;
         info.hasColourKey = true;
         info.keyRed = info.keyGreen = info.keyBlue = readBigEndian16(body);
         return 0;
     case 2:
-        if (length != 6) return 41;
+        if (length != 6)
+            return 41;
         info.hasColourKey = true;
         info.keyRed = readBigEndian16(body);
         info.keyGreen = readBigEndian16(body + 2);
         info.keyBlue = readBigEndian16(body + 4);
         return 0;
-    default: return 42;
+    default:
+        return 42;
     }
 }
 
@@ -109,10 +133,13 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
 {
     size_t start = firstChunkAfterHeader;
     for (;;) {
-        if (start >= size || size - start < 9) return 30;
+        if (start >= size || size - start < 9)
+            return 30;
         const uint32_t length = readBigEndian32(data + start);
-        if (length > maxChunkLength) return 63;
-        if (length > size - start - 8) return 35;
+        if (length > maxChunkLength)
+            return 63;
+        if (length > size - start - 8)
+            return 35;
         const unsigned char* type = data + start + 4;
         const unsigned char* body = data + start + 8;
         int error = 0;
@@ -127,12 +154,16 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
         } else if (!(type[0] & 32)) {
             return 69;
         }
-        if (error) return error;
+        if (error)
+            return error;
         start += 12 + size_t(length);  // length, type, data and the CRC, which is never read
     }
 }
 
-uint64_t rowBytes(uint64_t width, unsigned bpp) { return (width * bpp + 7) / 8; }
+uint64_t rowBytes(uint64_t width, unsigned bpp)
+{
+    return (width * bpp + 7) / 8;
+}
 
 uint64_t passWidth(int pass, uint32_t width)
 {
@@ -146,11 +177,13 @@ uint64_t passHeight(int pass, uint32_t height)
 // Filter-type bytes and scanlines the image needs from the decompressed data.
 uint64_t scanlineBytesNeeded(const PngImageInfo& info, unsigned bpp)
 {
-    if (info.interlaceMethod == 0) return info.height * (1 + rowBytes(info.width, bpp));
+    if (info.interlaceMethod == 0)
+        return info.height * (1 + rowBytes(info.width, bpp));
     uint64_t total = 0;
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t width = passWidth(pass, info.width);
-        if (width != 0) total += passHeight(pass, info.height) * (1 + rowBytes(width, bpp));
+        if (width != 0)
+            total += passHeight(pass, info.height) * (1 + rowBytes(width, bpp));
     }
     return total;
 }
@@ -176,8 +209,10 @@ unsigned paeth(unsigned a, unsigned b, unsigned c)
     const int pa = std::abs(p - int(a));
     const int pb = std::abs(p - int(b));
     const int pc = std::abs(p - int(c));
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
+    if (pa <= pb && pa <= pc)
+        return a;
+    if (pb <= pc)
+        return b;
     return c;
 }
 
@@ -187,24 +222,32 @@ int unfilterRow(unsigned char* out, const unsigned char* in, const unsigned char
 {
     const size_t lead = std::min(byteWidth, length);  // bytes of the first pixel: nothing to the left
     switch (filterType) {
-    case 0: std::copy_n(in, length, out); break;
+    case 0:
+        std::copy_n(in, length, out);
+        break;
     case 1:
         std::copy_n(in, lead, out);
-        for (size_t i = lead; i < length; ++i) out[i] = in[i] + out[i - byteWidth];
+        for (size_t i = lead; i < length; ++i)
+            out[i] = in[i] + out[i - byteWidth];
         break;
     case 2:
-        for (size_t i = 0; i < length; ++i) out[i] = in[i] + above[i];
+        for (size_t i = 0; i < length; ++i)
+            out[i] = in[i] + above[i];
         break;
     case 3:
-        for (size_t i = 0; i < lead; ++i) out[i] = in[i] + above[i] / 2;
-        for (size_t i = lead; i < length; ++i) out[i] = in[i] + (out[i - byteWidth] + above[i]) / 2;
+        for (size_t i = 0; i < lead; ++i)
+            out[i] = in[i] + above[i] / 2;
+        for (size_t i = lead; i < length; ++i)
+            out[i] = in[i] + (out[i - byteWidth] + above[i]) / 2;
         break;
     case 4:
-        for (size_t i = 0; i < lead; ++i) out[i] = in[i] + above[i];  // Paeth(0, b, 0) is b
+        for (size_t i = 0; i < lead; ++i)
+            out[i] = in[i] + above[i];  // Paeth(0, b, 0) is b
         for (size_t i = lead; i < length; ++i)
             out[i] = in[i] + paeth(out[i - byteWidth], above[i], above[i - byteWidth]);
         break;
-    default: return 36;
+    default:
+        return 36;
     }
     return 0;
 }
@@ -212,7 +255,8 @@ int unfilterRow(unsigned char* out, const unsigned char* in, const unsigned char
 int unfilterNonInterlaced(std::vector<unsigned char>& raw, const unsigned char* scanlines, const PngImageInfo& info,
                           unsigned bpp)
 {
-    if (info.height == 0) return 0;  // no rows, however wide (and the row length unchecked)
+    if (info.height == 0)
+        return 0;  // no rows, however wide (and the row length unchecked)
     const size_t length = rowBytes(info.width, bpp);
     const size_t byteWidth = (bpp + 7) / 8;
     std::vector<unsigned char> above(length, 0);
@@ -222,7 +266,8 @@ int unfilterNonInterlaced(std::vector<unsigned char>& raw, const unsigned char* 
         for (uint32_t y = 0; y < info.height; ++y) {
             const unsigned char* line = scanlines + y * (length + 1);
             unsigned char* row = raw.data() + y * length;
-            if (int error = unfilterRow(row, line + 1, previous, byteWidth, length, line[0])) return error;
+            if (int error = unfilterRow(row, line + 1, previous, byteWidth, length, line[0]))
+                return error;
             previous = row;
         }
         return 0;
@@ -231,7 +276,8 @@ int unfilterNonInterlaced(std::vector<unsigned char>& raw, const unsigned char* 
     std::vector<unsigned char> current(length);
     for (uint32_t y = 0; y < info.height; ++y) {
         const unsigned char* line = scanlines + y * (length + 1);
-        if (int error = unfilterRow(current.data(), line + 1, above.data(), byteWidth, length, line[0])) return error;
+        if (int error = unfilterRow(current.data(), line + 1, above.data(), byteWidth, length, line[0]))
+            return error;
         const uint64_t first = uint64_t(y) * info.width;
         for (uint32_t x = 0; x < info.width; ++x)
             writeSubByteSample(raw.data(), first + x, bpp, readSubByteSample(current.data(), x, bpp));
@@ -249,7 +295,8 @@ int unfilterAdam7(std::vector<unsigned char>& raw, const unsigned char* scanline
     for (int pass = 0; pass < 7; ++pass) {
         const uint64_t width = passWidth(pass, info.width);
         const uint64_t height = passHeight(pass, info.height);
-        if (width == 0 || height == 0) continue;
+        if (width == 0 || height == 0)
+            continue;
         const size_t length = rowBytes(width, bpp);
         current.assign(length, 0);
         above.assign(length, 0);
@@ -275,16 +322,20 @@ int unfilterAdam7(std::vector<unsigned char>& raw, const unsigned char* scanline
 // Full value of sample `index`: 1, 2, 4, 8 or 16 bits wide.
 unsigned sampleAt(const unsigned char* raw, uint64_t index, unsigned depth)
 {
-    if (depth == 16) return readBigEndian16(raw + 2 * index);
-    if (depth == 8) return raw[index];
+    if (depth == 16)
+        return readBigEndian16(raw + 2 * index);
+    if (depth == 8)
+        return raw[index];
     return readSubByteSample(raw, index, depth);
 }
 
 // A sample brought to 8 bits: the high byte of 16-bit samples, sub-byte values scaled to 0..255.
 unsigned char toEightBits(unsigned value, unsigned depth)
 {
-    if (depth == 16) return static_cast<unsigned char>(value >> 8);
-    if (depth == 8) return static_cast<unsigned char>(value);
+    if (depth == 16)
+        return static_cast<unsigned char>(value >> 8);
+    if (depth == 8)
+        return static_cast<unsigned char>(value);
     return static_cast<unsigned char>(value * 255 / ((1u << depth) - 1));
 }
 
@@ -301,7 +352,8 @@ int convertToRgbaPixels(std::vector<unsigned char>& rgba, const std::vector<unsi
         const uint64_t first = i * channels;
         if (info.colourType == 3) {
             const unsigned index = sampleAt(raw.data(), i, depth);
-            if (index >= paletteEntries) return depth == 8 ? 46 : 47;
+            if (index >= paletteEntries)
+                return depth == 8 ? 46 : 47;
             std::memcpy(out, &info.palette[4 * index], 4);
         } else if (info.colourType == 0 || info.colourType == 4) {
             const unsigned grey = sampleAt(raw.data(), first, depth);
@@ -332,10 +384,14 @@ int convertToRgbaPixels(std::vector<unsigned char>& rgba, const std::vector<unsi
 int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
                    size_t size, bool convertToRgba)
 {
-    if (data == nullptr || size == 0) return 48;
-    if (size < 29) return 27;
-    if (std::memcmp(data, pngSignature, sizeof pngSignature) != 0) return 28;
-    if (!isChunkType(data + 12, "IHDR")) return 29;
+    if (data == nullptr || size == 0)
+        return 48;
+    if (size < 29)
+        return 27;
+    if (std::memcmp(data, pngSignature, sizeof pngSignature) != 0)
+        return 28;
+    if (!isChunkType(data + 12, "IHDR"))
+        return 29;
 
     PngImageInfo info;
     info.width = width = readBigEndian32(data + 16);
@@ -343,28 +399,37 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     info.bitDepth = data[24];
     info.colourType = data[25];
     info.interlaceMethod = data[28];
-    if (data[26] != 0) return 32;
-    if (data[27] != 0) return 33;
-    if (info.interlaceMethod > 1) return 34;
-    if (int error = checkColourTypeAndDepth(info.colourType, info.bitDepth)) return error;
+    if (data[26] != 0)
+        return 32;
+    if (data[27] != 0)
+        return 33;
+    if (info.interlaceMethod > 1)
+        return 34;
+    if (int error = checkColourTypeAndDepth(info.colourType, info.bitDepth))
+        return error;
 
     std::vector<unsigned char> compressed;
-    if (int error = readChunks(info, compressed, data, size)) return error;
+    if (int error = readChunks(info, compressed, data, size))
+        return error;
 
     const unsigned bpp = bitsPerPixel(info);
     const uint64_t pixelCount = uint64_t(info.width) * info.height;
-    if (pixelCount > max32 / bpp || pixelCount > max32 / 4) return pngErrorImageTooLarge;
+    if (pixelCount > max32 / bpp || pixelCount > max32 / 4)
+        return pngErrorImageTooLarge;
 
     // Sized once so that ordinary images never grow the buffer while inflating.
     const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
     std::vector<unsigned char> scanlines(std::min(sizeHint, maxInflateRatio * compressed.size()));
-    if (int error = inflateZlib(scanlines, compressed.data(), compressed.size())) return error;
-    if (scanlines.size() < scanlineBytesNeeded(info, bpp)) return pngErrorDataTooShort;
+    if (int error = inflateZlib(scanlines, compressed.data(), compressed.size()))
+        return error;
+    if (scanlines.size() < scanlineBytesNeeded(info, bpp))
+        return pngErrorDataTooShort;
 
     std::vector<unsigned char> raw((pixelCount * bpp + 7) / 8, 0);
     const int error = info.interlaceMethod == 0 ? unfilterNonInterlaced(raw, scanlines.data(), info, bpp)
                                                 : unfilterAdam7(raw, scanlines.data(), info, bpp);
-    if (error) return error;
+    if (error)
+        return error;
 
     if (!convertToRgba || (info.colourType == 6 && info.bitDepth == 8)) {
         pixels = std::move(raw);
