@@ -49,12 +49,17 @@ class WineProgramTest(unittest.TestCase):
     def dialog_keys(self, *keys):
         server.keys(server.wait_for(DIALOG, timeout=60), *keys)
 
-    def client_area(self, window):
-        """The child window Wine renders the client area (and GL) into, as (id, width, height)."""
-        tree = server.run("xwininfo", "-children", "-id", window[0])
-        for match in re.finditer(r"^\s*(0x[0-9a-f]+) .*?(\d+)x(\d+)\+\d+\+\d+", tree, re.MULTILINE):
-            return match.group(1), int(match.group(2)), int(match.group(3))
-        self.fail(f"no client window under {window}: {tree}")
+    def client_area(self, window, timeout=20.0):
+        """The child window Wine renders the client area (and GL) into, as (id, width, height);
+        Wine creates it a moment after the frame window appears."""
+        deadline = time.monotonic() + timeout
+        while True:
+            tree = server.run("xwininfo", "-children", "-id", window[0])
+            for match in re.finditer(r"^\s*(0x[0-9a-f]+) .*?(\d+)x(\d+)\+\d+\+\d+", tree, re.MULTILINE):
+                return match.group(1), int(match.group(2)), int(match.group(3))
+            if time.monotonic() > deadline:
+                self.fail(f"no client window under {window}: {tree}")
+            time.sleep(0.05)
 
     def test_dialog_escape_ends_with_zero_and_no_window(self):
         demo = self.start()
