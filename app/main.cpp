@@ -135,6 +135,7 @@ int main(int argc, char** argv)
         break;
     }
     platform::catchQuitSignals();
+    platform::returnLargeBlocksWhenFreed();
     if (!enterResourceFolder())
         return ExitFailure;
     // The pictures decode from now on, also while the dialog is open.

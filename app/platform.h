@@ -135,6 +135,12 @@ void showErrorMessage(const char* text);
 void catchQuitSignals();
 bool quitRequested();
 
+// ---- Memory ---------------------------------------------------------------------------------
+
+// Large blocks (decoded pictures, the track's file) go back to the system as soon as they are
+// freed, so that loading on several threads peaks no higher than loading on one.
+void returnLargeBlocksWhenFreed();
+
 // ---- Files ----------------------------------------------------------------------------------
 
 // The running program's own file, as an absolute path; empty when it cannot be told.

@@ -1,5 +1,6 @@
 // POSIX part of the Linux backend: termination signals and whole-file reads.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ void catchQuitSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void returnLargeBlocksWhenFreed()
+{
+    // A fixed threshold: glibc would otherwise raise it after the first large free and keep the
+    // next pictures' memory in its heaps.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 bool quitRequested()

@@ -34,6 +34,11 @@ HANDLE openForReading(const char* path)
 
 }  // namespace
 
+void returnLargeBlocksWhenFreed()
+{
+    // The Windows heap hands large blocks back to the system by itself.
+}
+
 void catchQuitSignals()
 {
     SetConsoleCtrlHandler(onConsoleControl, TRUE);

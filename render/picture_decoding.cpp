@@ -11,9 +11,9 @@
 
 namespace {
 
-// Decoded pictures waiting for their upload, at most: enough to keep every worker busy while the
-// main thread uploads, few enough that a handful of large pictures is all that waits in memory.
-constexpr size_t ExtraAhead = 2;
+// Decoded pictures waiting for their upload beyond one per worker: the main thread's uploads are
+// the slower side, so more ahead would only hold more pictures in memory.
+constexpr size_t ExtraAhead = 0;
 
 struct Slot {
     PictureRequest request;

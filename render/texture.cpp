@@ -32,6 +32,8 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // The chain's real length: left at its default, llvmpipe keeps room for levels that never come.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(picture.mipLevels.size()));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
                  0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
     loadTimes.uploads += watch.lap();
