@@ -23,7 +23,6 @@ constexpr uint32_t PausedFrameMilliseconds = 50;
 
 void stepPresentationTo(float t)
 {
-    resetTimeline();
     stepTimelineTo(t, SeekStepsPerSecond);
 }
 

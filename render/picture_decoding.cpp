@@ -11,10 +11,6 @@
 
 namespace {
 
-// Decoded pictures waiting for their upload beyond one per worker: the main thread's uploads are
-// the slower side, so more ahead would only hold more pictures in memory.
-constexpr size_t ExtraAhead = 0;
-
 struct Slot {
     PictureRequest request;
     enum class State { Waiting, Decoding, Done, Taken } state = State::Waiting;
@@ -27,9 +23,7 @@ public:
     {
         for (PictureRequest& request : requests)
             slots_.push_back(Slot{std::move(request), Slot::State::Waiting, {}});
-        const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-        ahead_ = workers + ExtraAhead;
-        for (unsigned i = 0; i < workers; ++i)
+        for (unsigned i = 0; i < workers_; ++i)
             threads_.emplace_back([this] { work(); });
     }
 
@@ -77,7 +71,9 @@ private:
             changed_.wait(lock, [&] {
                 if (stopping_)
                     return true;
-                if (held_ >= ahead_)
+                // One picture ahead per worker: the main thread's uploads are the slower side, so
+                // more would only hold more pictures in memory.
+                if (held_ >= workers_)
                     return false;
                 const auto waiting = std::find_if(slots_.begin(), slots_.end(),
                                                   [](const Slot& s) { return s.state == Slot::State::Waiting; });
@@ -102,7 +98,7 @@ private:
     std::condition_variable changed_;
     std::vector<Slot> slots_;  // never resized while the workers run
     size_t held_ = 0;          // pictures being decoded or decoded and not yet taken
-    size_t ahead_ = 0;
+    const unsigned workers_ = std::max(1u, std::thread::hardware_concurrency());
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

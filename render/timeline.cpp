@@ -20,6 +20,12 @@ int initialise(int playIndex)
     return initialiseScene(*playOrder[playIndex]);
 }
 
+void createSceneTarget()
+{
+    sceneTarget.framebuffer = createFramebuffer();
+    sceneTarget.colorTexture = createRenderTexture();
+}
+
 // Takes at most one pending message and drops it unprocessed, so the system sees the program
 // answering during a long load. A quit request is never dropped: it waits for the frame loop.
 void discardOneMessage()
@@ -69,8 +75,7 @@ int initScenes()
     drawLoadingScreen(8);
     // The render target takes the size the window really has now.
     followClientSize();
-    sceneTarget.framebuffer = createFramebuffer();
-    sceneTarget.colorTexture = createRenderTexture();
+    createSceneTarget();
     return 1;
 }
 
@@ -94,8 +99,7 @@ int initTimelineTarget()
 {
     if (!gl::entryPointsAvailable())
         return 0;
-    sceneTarget.framebuffer = createFramebuffer();
-    sceneTarget.colorTexture = createRenderTexture();
+    createSceneTarget();
     return 1;
 }
 
@@ -117,15 +121,11 @@ float sceneStart(int index)
     return index > 0 ? sceneEnds[index - 1] : 0.0f;
 }
 
-void resetTimeline()
+void stepTimelineTo(double t, double fps)
 {
     for (const SceneDefinition* scene : playOrder)
         scene->reset();
     frameClock = FrameClock();
-}
-
-void stepTimelineTo(double t, double fps)
-{
     const long firstFrame = static_cast<long>(std::ceil(t * fps));
     for (long j = 1; j < firstFrame; ++j)
         stepTimeline(static_cast<float>(j / fps));

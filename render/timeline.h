@@ -53,10 +53,9 @@ int initSceneAt(float t);
 
 // Demo time at which the window of play-order scene `index` opens.
 float sceneStart(int index);
-// Every scene back to its load-time state and the frame clock to 0, as before the first frame.
-void resetTimeline();
-// From a reset timeline, updates every frame a steady run at `fps` draws before t (times j / fps,
-// j = 1, 2, ...), so that the next frame, at t, shows what such a run shows there.
+// Puts every scene back to its load-time state and the frame clock to 0, then updates every frame
+// a steady run at `fps` draws before t (times j / fps, j = 1, 2, ...), so that the next frame, at
+// t, shows what such a run shows there. Works from any earlier state: a seek back included.
 void stepTimelineTo(double t, double fps);
 // Draws the active scene again as it was last updated, without updating it: a held picture.
 void redrawTimeline(float t);

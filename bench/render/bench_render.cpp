@@ -107,7 +107,6 @@ void BM_SeekTo(benchmark::State& state)
 {
     const double target = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        resetTimeline();
         stepTimelineTo(target, 60.0);
     }
 }

@@ -308,7 +308,6 @@ double frameTime(const Options& options, long k)
 // in the buffer.
 void startOwnRun(double t, double fps)
 {
-    resetTimeline();
     stepTimelineTo(t, fps);
     if (sceneAt(static_cast<float>(t)) < 0) {
         // The loading screen draws with the fixed pipeline on the window: no program, unit 0.
