@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mp3_codec.h"
+#include "mp3_frames.h"
 #include "music.h"
 #include "platform.h"
 
@@ -37,6 +38,8 @@ MusicResult decodeMp3(const unsigned char* bytes, size_t count)
 {
     std::free(musicTrack.pcm);  // a second load replaces the first track
     musicTrack.duration = mp3::streamDuration(bytes, count);
+    if (musicTrack.duration < 0.0)
+        musicTrack.duration = mp3::scanStreamDuration(bytes, count);
     musicTrack.length = pcmLength(musicTrack.duration);
     musicTrack.pcm = static_cast<unsigned char*>(std::calloc(musicTrack.length > 0 ? musicTrack.length : 1, 1));
     if (!musicTrack.pcm) {

@@ -1,16 +1,17 @@
 // The soundtrack: one MP3 file decoded whole into 16-bit stereo 44.1 kHz PCM, then played once.
 #pragma once
 #include <cstddef>
-#include <cstdint>
+
+#include "mp3_codec.h"
 
 namespace platform {
 struct AudioOutput;
 }
 
 // The one PCM format of the track, from decoding to the output device.
-constexpr int musicSampleRate = 44100;
-constexpr int musicChannels = 2;
-constexpr int musicBytesPerSampleFrame = musicChannels * 2;  // 16-bit samples
+constexpr int musicSampleRate = mp3::pcmSampleRate;
+constexpr int musicChannels = mp3::pcmChannels;
+constexpr int musicBytesPerSampleFrame = mp3::pcmBytesPerSampleFrame;
 constexpr int musicBytesPerSecond = musicSampleRate * musicBytesPerSampleFrame;
 // The run ends after 600 s: no more PCM than that is ever played.
 constexpr int musicMaxLength = musicBytesPerSecond * 600;

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "mp3_codec.h"
-#include "music.h"
 
 namespace mp3 {
 
@@ -65,10 +64,10 @@ void reportConversion(long sampleRate, int channels)
 {
     if (sampleRate == 0)
         return;
-    if (sampleRate == musicSampleRate && channels == musicChannels)
+    if (sampleRate == pcmSampleRate && channels == pcmChannels)
         return;
     std::fprintf(stderr, "Music: the MP3 stream is %ld Hz %s; converting it to %d Hz stereo.\n", sampleRate,
-                 channels == 1 ? "mono" : "stereo", musicSampleRate);
+                 channels == 1 ? "mono" : "stereo", pcmSampleRate);
 }
 
 }  // namespace
@@ -101,7 +100,7 @@ BlockDecoder* openBlockDecoder()
 {
     Decoder decoder = newDecoder();
     if (!decoder || mpg123_format_none(decoder.get()) != MPG123_OK ||
-        mpg123_format(decoder.get(), musicSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+        mpg123_format(decoder.get(), pcmSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open_feed(decoder.get()) != MPG123_OK) {
         return nullptr;
     }

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "mp3_codec.h"
-#include "mp3_frames.h"
-#include "music.h"
 
 namespace mp3 {
 
@@ -31,8 +29,8 @@ MPEGLAYER3WAVEFORMAT sourceFormat()
 {
     MPEGLAYER3WAVEFORMAT format{};
     format.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
-    format.wfx.nChannels = musicChannels;
-    format.wfx.nSamplesPerSec = musicSampleRate;
+    format.wfx.nChannels = pcmChannels;
+    format.wfx.nSamplesPerSec = pcmSampleRate;
     format.wfx.nAvgBytesPerSec = 16384;
     format.wfx.nBlockAlign = 1;
     format.wfx.wBitsPerSample = 0;
@@ -49,10 +47,10 @@ WAVEFORMATEX destinationFormat()
 {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = musicChannels;
-    format.nSamplesPerSec = musicSampleRate;
-    format.nAvgBytesPerSec = musicBytesPerSecond;
-    format.nBlockAlign = musicBytesPerSampleFrame;
+    format.nChannels = pcmChannels;
+    format.nSamplesPerSec = pcmSampleRate;
+    format.nAvgBytesPerSec = (pcmSampleRate * pcmBytesPerSampleFrame);
+    format.nBlockAlign = pcmBytesPerSampleFrame;
     format.wBitsPerSample = 16;
     format.cbSize = 0;
     return format;
@@ -60,9 +58,9 @@ WAVEFORMATEX destinationFormat()
 
 }  // namespace
 
-double streamDuration(const unsigned char* bytes, size_t count)
+double streamDuration(const unsigned char*, size_t)
 {
-    return scanStreamDuration(bytes, count);
+    return -1.0;  // the Audio Compression Manager does not tell: the shared frame scan does
 }
 
 BlockDecoder* openBlockDecoder()

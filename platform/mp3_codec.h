@@ -5,10 +5,16 @@
 
 namespace mp3 {
 
+// The PCM every decoder yields: 16-bit little-endian stereo at 44.1 kHz.
+constexpr int pcmSampleRate = 44100;
+constexpr int pcmChannels = 2;
+constexpr int pcmBytesPerSampleFrame = pcmChannels * 2;
+
 // The size of every block the decoder is fed.
 constexpr size_t sourceBlockSize = 522;
 
-// Seconds of sound the whole stream holds; 0 when no frame can be found.
+// Seconds of sound the whole stream holds; 0 when no frame can be found; negative when the
+// platform cannot tell, and the shared frame scan (mp3_frames.h) measures it instead.
 double streamDuration(const unsigned char* bytes, size_t count);
 
 struct BlockDecoder;
