@@ -8,9 +8,7 @@
 
 #include "platform.h"
 #include "player.h"
-#include "settings.h"
 #include "timeline.h"
-#include "window.h"
 
 namespace {
 
@@ -26,16 +24,12 @@ double nearestRank(const std::vector<double>& sorted, double fraction)
 }
 
 // False when the user wants out.
-bool answerMessages()
+bool answerEvents(DemoWindow& window)
 {
     bool goOn = true;
-    platform::Message message;
-    while (platform::peekMessage(message)) {
-        if (message.type == platform::MessageType::Quit)
-            goOn = false;
-        platform::translateMessage(message);
-        platform::dispatchMessage(message);
-    }
+    platform::Event event;
+    while (platform::pollEvent(event))
+        goOn = window.handle(event) && goOn;
     return goOn;
 }
 
@@ -68,7 +62,7 @@ FrameStats frameStats(std::vector<double> milliseconds)
     return stats;
 }
 
-bool runBenchmark(std::FILE* out)
+bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings)
 {
     const int frames = static_cast<int>(SecondsPerScene * StepsPerSecond);
     std::vector<FrameStats> scenes;
@@ -79,9 +73,9 @@ bool runBenchmark(std::FILE* out)
         std::vector<double> times;
         Clock::time_point previous = Clock::now();
         for (int k = 0; k < frames; ++k) {
-            if (!answerMessages())
+            if (!answerEvents(window))
                 return false;
-            renderTimeline(static_cast<float>(from + k / StepsPerSecond));
+            renderTimeline(static_cast<float>(from + k / StepsPerSecond), window.size());
             platform::swapBuffers();
             const Clock::time_point now = Clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(now - previous).count());
@@ -92,8 +86,8 @@ bool runBenchmark(std::FILE* out)
     }
 
     std::fprintf(out, "Orbidane benchmark: %d x %d, %s, %s quality, %.0f s of every scene at a %.0f Hz step\n",
-                 demoSettings.width, demoSettings.height, demoWindow.fullscreen ? "fullscreen" : "windowed",
-                 demoSettings.lowQuality ? "low" : "high", SecondsPerScene, StepsPerSecond);
+                 window.size().width, window.size().height, settings.fullscreen ? "fullscreen" : "windowed",
+                 settings.lowQuality ? "low" : "high", SecondsPerScene, StepsPerSecond);
     std::fprintf(out, "%5s %7s %10s %8s %8s\n", "scene", "frames", "median ms", "p95 ms", "fps");
     for (int scene = 0; scene < SceneCount; ++scene)
         printRow(out, std::to_string(scene + 1).c_str(), scenes[scene]);

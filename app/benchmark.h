@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "settings.h"
+#include "window.h"
+
 struct FrameStats {
     int frames = 0;
     double medianMs = 0.0;
@@ -15,4 +18,4 @@ struct FrameStats {
 FrameStats frameStats(std::vector<double> milliseconds);
 
 // Plays and prints; false when a quit request or Escape ended it early (nothing is printed then).
-bool runBenchmark(std::FILE* out);
+bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings);

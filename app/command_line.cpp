@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "size_option.h"
 #include "timeline.h"
 
 const char commandLineUsage[] =
@@ -29,21 +30,12 @@ const char commandLineUsage[] =
 
 namespace {
 
-constexpr int MaxSide = 16384;
-
 CommandLine failure(const std::string& error)
 {
     CommandLine line;
     line.action = CommandLine::Action::Error;
     line.error = error;
     return line;
-}
-
-bool parseSize(const char* text, int& width, int& height)
-{
-    char tail = 0;
-    return std::sscanf(text, "%dx%d%c", &width, &height, &tail) == 2 && width >= 1 && height >= 1 && width <= MaxSide &&
-           height <= MaxSide;
 }
 
 bool parseSeconds(const char* text, float& seconds)
@@ -85,7 +77,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (i + 1 >= argc)
                 return failure(option + " needs a value");
             const char* value = argv[++i];
-            if (option == "--size" && !parseSize(value, line.width, line.height))
+            if (option == "--size" && parseSize(value, line.width, line.height) != SizeParse::Ok)
                 return failure("--size needs WIDTHxHEIGHT between 1x1 and " + std::to_string(MaxSide) + "x" +
                                std::to_string(MaxSide) + ", not '" + value + "'");
             if (option == "--start") {

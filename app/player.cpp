@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#include "clock.h"
-#include "load_times.h"
-#include "loading_screen.h"
 #include "music.h"
-#include "platform.h"
 #include "timeline.h"
 
 namespace {
 
-constexpr float EndOfPresentation = 600.0f;
 constexpr float SeekStep = 10.0f;
 // Seeking and --start use the capture tool's steady step, so a picture reached either way is the
 // one a run at this rate shows.
@@ -26,81 +21,83 @@ void stepPresentationTo(float t)
     stepTimelineTo(t, SeekStepsPerSecond);
 }
 
-bool isSeekKey(int keyCode)
+bool isSeekKey(platform::Key key)
 {
-    return keyCode == platform::key::Left || keyCode == platform::key::Right || keyCode == platform::key::Home;
+    return key == platform::Key::Left || key == platform::Key::Right || key == platform::Key::Home;
 }
 
-float seekTarget(float t, int keyCode)
+float seekTarget(float t, platform::Key key)
 {
-    switch (keyCode) {
-    case platform::key::Left:
+    switch (key) {
+    case platform::Key::Left:
         return std::max(0.0f, t - SeekStep);
-    case platform::key::Right:
+    case platform::Key::Right:
         return std::min(TimelineEnd, t + SeekStep);
-    case platform::key::Home:
+    case platform::Key::Home:
         return 0.0f;
     default:
         return t;
     }
 }
 
-void playPresentation(float start, bool music, bool reportLoadTimes)
+// The clock starts right after playback: picture and sound share only this start.
+Player::Player(DemoWindow& window, float start, bool music)
+    : window_(window), music_(music), clock_(platform::milliseconds(), start)
 {
-    LoadStopwatch firstFrame;
-    // The clock starts right after playback: picture and sound share only this start.
-    PresentationClock clock(platform::milliseconds(), start);
-    bool quit = false;
-    bool heldFrameDue = false;  // a seek while paused shows the new picture once
-    while (!quit) {
-        float t = clock.now(platform::milliseconds());
-        platform::Message message;
-        while (platform::peekMessage(message)) {
-            if (message.type == platform::MessageType::Quit)
-                quit = true;
-            if (message.type == platform::MessageType::KeyDown) {
-                const int code = message.code;
-                if (code == platform::key::Space) {
-                    if (clock.paused())
-                        clock.resume(platform::milliseconds());
-                    else
-                        clock.pause(platform::milliseconds());
-                    if (music) {
-                        // Resuming puts the sound exactly where the picture is.
-                        if (!clock.paused())
-                            seekMusic(clock.now(platform::milliseconds()));
-                        pauseMusic(clock.paused());
-                    }
-                } else if (isSeekKey(code)) {
-                    const float target = seekTarget(t, code);
-                    stepPresentationTo(target);
-                    if (music) {
-                        seekMusic(target);
-                        pauseMusic(clock.paused());
-                    }
-                    clock.seek(target, platform::milliseconds());
-                    heldFrameDue = clock.paused();
-                }
-                t = clock.now(platform::milliseconds());
-            }
-            platform::translateMessage(message);
-            platform::dispatchMessage(message);
-        }
-        if (clock.paused() && !heldFrameDue) {
-            redrawTimeline(t);
-        } else {
-            renderTimeline(t);
-            heldFrameDue = false;
-        }
-        if (t > EndOfPresentation)
-            quit = true;
-        platform::swapBuffers();
-        if (reportLoadTimes) {
-            loadTimes.firstFrame = firstFrame.lap();
-            printLoadTimes(stderr);
-            reportLoadTimes = false;
-        }
-        updateWindowTitle(t, clock.paused());
-        platform::sleepMilliseconds(clock.paused() ? PausedFrameMilliseconds : 1);
+}
+
+bool Player::frame()
+{
+    bool goOn = true;
+    platform::Event event;
+    while (platform::pollEvent(event)) {
+        if (event.type == platform::Event::Type::KeyDown && event.key == platform::Key::Space)
+            togglePause();
+        else if (event.type == platform::Event::Type::KeyDown && isSeekKey(event.key))
+            seek(seekTarget(clock_.now(platform::milliseconds()), event.key));
+        else if (!window_.handle(event))
+            goOn = false;
     }
+    const float t = clock_.now(platform::milliseconds());
+    if (clock_.paused() && !heldFrameDue_) {
+        redrawTimeline(t);
+    } else {
+        renderTimeline(t, window_.size());
+        heldFrameDue_ = false;
+    }
+    if (t > static_cast<float>(runLengthSeconds))
+        goOn = false;
+    platform::swapBuffers();
+    title_.update(t, clock_.paused(), window_);
+    return goOn;
+}
+
+uint32_t Player::restMilliseconds() const
+{
+    return clock_.paused() ? PausedFrameMilliseconds : 1;
+}
+
+void Player::togglePause()
+{
+    if (clock_.paused())
+        clock_.resume(platform::milliseconds());
+    else
+        clock_.pause(platform::milliseconds());
+    if (music_) {
+        // Resuming puts the sound exactly where the picture is.
+        if (!clock_.paused())
+            seekMusic(clock_.now(platform::milliseconds()));
+        pauseMusic(clock_.paused());
+    }
+}
+
+void Player::seek(float target)
+{
+    stepPresentationTo(target);
+    if (music_) {
+        seekMusic(target);
+        pauseMusic(clock_.paused());
+    }
+    clock_.seek(target, platform::milliseconds());
+    heldFrameDue_ = clock_.paused();
 }

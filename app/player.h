@@ -1,16 +1,39 @@
-// The frame loop of the presentation, with the player's keys: Space pauses and resumes picture
+// The presentation, one frame a call, with the player's keys: Space pauses and resumes picture
 // and sound together, Left and Right seek 10 s, Home goes back to the start.
 #pragma once
+#include <cstdint>
+
+#include "clock.h"
+#include "loading_screen.h"
+#include "platform.h"
+#include "window.h"
 
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
 void stepPresentationTo(float t);
 
-// Runs from demo time `start` (the scenes stepped there and the music started there already)
-// until Escape, the close box, a quit request or 600 s.
-// With reportLoadTimes, the loading's breakdown is printed once the first frame is on screen.
-void playPresentation(float start, bool music, bool reportLoadTimes = false);
-
-bool isSeekKey(int keyCode);
-
+bool isSeekKey(platform::Key key);
 // Where a seek key takes the presentation from t; t itself for any other key.
-float seekTarget(float t, int keyCode);
+float seekTarget(float t, platform::Key key);
+
+class Player {
+public:
+    // Plays from demo time `start` (the scenes stepped there and the music started there
+    // already): the clock starts now.
+    Player(DemoWindow& window, float start, bool music);
+
+    // Answers the pending events, then draws and shows one frame and updates the title. False once
+    // Escape, the close box, a quit request or the end of the run (600 s) has ended it.
+    bool frame();
+    // How long the caller may rest before the next frame: a held picture is drawn now and then.
+    uint32_t restMilliseconds() const;
+
+private:
+    void togglePause();
+    void seek(float target);
+
+    DemoWindow& window_;
+    bool music_;
+    PresentationClock clock_;
+    TitleClock title_;
+    bool heldFrameDue_ = false;  // a seek while paused shows the new picture once
+};

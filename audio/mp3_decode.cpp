@@ -34,7 +34,7 @@ void decodeBlocks(mp3::BlockDecoder* decoder, const unsigned char* bytes, size_t
 
 }  // namespace
 
-MusicResult decodeMp3(const unsigned char* bytes, size_t count)
+bool decodeMp3(const unsigned char* bytes, size_t count)
 {
     std::free(musicTrack.pcm);  // a second load replaces the first track
     musicTrack.duration = mp3::streamDuration(bytes, count);
@@ -49,13 +49,13 @@ MusicResult decodeMp3(const unsigned char* bytes, size_t count)
 
     mp3::BlockDecoder* decoder = mp3::openBlockDecoder();
     if (!decoder)
-        return musicDecoderFailed;
+        return false;
     decodeBlocks(decoder, bytes, count, musicTrack.pcm, static_cast<size_t>(musicTrack.length));
     mp3::closeBlockDecoder(decoder);
-    return musicOk;
+    return true;
 }
 
-MusicResult loadMusic(const char* path)
+bool loadMusic(const char* path)
 {
     std::vector<unsigned char> bytes;
     // A directory, a FIFO or an unreadable file reads as empty and so plays as silence.

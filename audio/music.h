@@ -13,8 +13,10 @@ constexpr int musicSampleRate = mp3::pcmSampleRate;
 constexpr int musicChannels = mp3::pcmChannels;
 constexpr int musicBytesPerSampleFrame = mp3::pcmBytesPerSampleFrame;
 constexpr int musicBytesPerSecond = musicSampleRate * musicBytesPerSampleFrame;
-// The run ends after 600 s: no more PCM than that is ever played.
-constexpr int musicMaxLength = musicBytesPerSecond * 600;
+// The run ends after this many seconds (the last scene ends at 500 s): no more PCM than that is
+// ever played.
+constexpr int runLengthSeconds = 600;
+constexpr int musicMaxLength = musicBytesPerSecond * runLengthSeconds;
 
 // The soundtrack, relative to the working directory.
 constexpr const char* musicPath = "resources/m";
@@ -28,15 +30,12 @@ struct MusicTrack {
 
 extern MusicTrack musicTrack;
 
-// COM-style status codes, kept for what callers of the decoder expect.
-using MusicResult = std::uint32_t;
-constexpr MusicResult musicOk = 0;                      // S_OK
-constexpr MusicResult musicDecoderFailed = 0x80004005;  // E_FAIL: the MP3 decoder could not be opened
-
-// Reads the whole file and decodes it into musicTrack.
-MusicResult loadMusic(const char* path);
-// Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it.
-MusicResult decodeMp3(const unsigned char* bytes, size_t count);
+// Reads the whole file and decodes it into musicTrack; false only when the platform's MP3
+// decoder could not be opened (an unreadable file decodes as silence).
+bool loadMusic(const char* path);
+// Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it; false only
+// when the platform's MP3 decoder could not be opened.
+bool decodeMp3(const unsigned char* bytes, size_t count);
 
 // Opens an output device and plays the buffer on it from demo time `from` (normally the start);
 // it plays on its own from then on.

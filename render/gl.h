@@ -1,8 +1,7 @@
 // The GL layer: OpenGL 1.1 is linked directly; every later function is fetched by name through
 // the platform right before each call, so nothing depends on a pointer kept from another context.
 #pragma once
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "gl_api.h"
 
 namespace gl {
 
@@ -10,23 +9,41 @@ namespace gl {
 // standard error otherwise.
 bool entryPointsAvailable();
 
-GLuint createShader(GLenum type);
-void shaderSource(GLuint shader, const char* source);
-void compileShader(GLuint shader);
-GLuint createProgram();
-void attachShader(GLuint program, GLuint shader);
-void linkProgram(GLuint program);
-void detachShader(GLuint program, GLuint shader);
-void deleteShader(GLuint shader);
-void deleteProgram(GLuint program);
-void useProgram(GLuint program);
-GLint getUniformLocation(GLuint program, const char* name);
-void uniform4fv(GLint location, GLsizei count, const GLfloat* values);
-void uniform1i(GLint location, GLint value);
-void activeTexture(GLenum unit);
-void genFramebuffers(GLsizei count, GLuint* framebuffers);
+// Every entry point fetched by name: X(wrapper, GL name, pointer type, return type, parameters,
+// arguments). The wrappers below and the availability check both come from this one list.
+#define ORBIDANE_GL_ENTRY_POINTS(X)                                                                                    \
+    X(createShader, glCreateShader, PFNGLCREATESHADERPROC, GLuint, (GLenum type), (type))                              \
+    X(shaderSource, glShaderSource, PFNGLSHADERSOURCEPROC, void, (GLuint shader, const char* source),                  \
+      (shader, 1, &source, nullptr))                                                                                   \
+    X(compileShader, glCompileShader, PFNGLCOMPILESHADERPROC, void, (GLuint shader), (shader))                         \
+    X(createProgram, glCreateProgram, PFNGLCREATEPROGRAMPROC, GLuint, (), ())                                          \
+    X(attachShader, glAttachShader, PFNGLATTACHSHADERPROC, void, (GLuint program, GLuint shader), (program, shader))   \
+    X(linkProgram, glLinkProgram, PFNGLLINKPROGRAMPROC, void, (GLuint program), (program))                             \
+    X(detachShader, glDetachShader, PFNGLDETACHSHADERPROC, void, (GLuint program, GLuint shader), (program, shader))   \
+    X(deleteShader, glDeleteShader, PFNGLDELETESHADERPROC, void, (GLuint shader), (shader))                            \
+    X(deleteProgram, glDeleteProgram, PFNGLDELETEPROGRAMPROC, void, (GLuint program), (program))                       \
+    X(useProgram, glUseProgram, PFNGLUSEPROGRAMPROC, void, (GLuint program), (program))                                \
+    X(getUniformLocation, glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC, GLint,                                    \
+      (GLuint program, const char* name), (program, name))                                                             \
+    X(uniform4fv, glUniform4fv, PFNGLUNIFORM4FVPROC, void, (GLint location, GLsizei count, const GLfloat* values),     \
+      (location, count, values))                                                                                       \
+    X(uniform1i, glUniform1i, PFNGLUNIFORM1IPROC, void, (GLint location, GLint value), (location, value))              \
+    X(activeTexture, glActiveTexture, PFNGLACTIVETEXTUREPROC, void, (GLenum unit), (unit))                             \
+    X(genFramebuffers, glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC, void, (GLsizei count, GLuint * framebuffers),      \
+      (count, framebuffers))                                                                                           \
+    X(bindFramebufferOnly, glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC, void, (GLenum target, GLuint framebuffer),     \
+      (target, framebuffer))                                                                                           \
+    X(framebufferTexture2D, glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC, void,                               \
+      (GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level),                           \
+      (target, attachment, textureTarget, texture, level))                                                             \
+    X(checkFramebufferStatus, glCheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC, GLenum, (GLenum target),      \
+      (target))
+
+#define ORBIDANE_GL_DECLARE(wrapper, name, type, result, parameters, arguments) result wrapper parameters;
+ORBIDANE_GL_ENTRY_POINTS(ORBIDANE_GL_DECLARE)
+#undef ORBIDANE_GL_DECLARE
+
+// Binds a framebuffer (0: the window) the way every draw after it expects (see gl.cpp).
 void bindFramebuffer(GLenum target, GLuint framebuffer);
-void framebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level);
-GLenum checkFramebufferStatus(GLenum target);
 
 }  // namespace gl

@@ -1,5 +1,6 @@
 // Where the time from Start to the first frame goes, for `orbidane --load-times` and the load
-// benchmark. Main thread only; adding up costs a clock reading per step.
+// benchmark: a sink that main owns and hands to each loading step. Main thread only; adding up
+// costs a clock reading per step.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -15,8 +16,6 @@ struct LoadTimes {
     double soundDevice = 0;    // opening the sound device and starting playback
     double firstFrame = 0;     // the first frame drawn and swapped
 };
-
-extern LoadTimes loadTimes;
 
 // Seconds since construction or the last lap.
 class LoadStopwatch {
@@ -34,4 +33,4 @@ private:
 };
 
 // One line per step, and their sum, on `out`.
-void printLoadTimes(std::FILE* out);
+void printLoadTimes(const LoadTimes& times, std::FILE* out);

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "settings.h"
-
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource)
 {
     const GLuint vertexShader = gl::createShader(GL_VERTEX_SHADER);
@@ -32,13 +30,12 @@ GLuint createFramebuffer()
     return framebuffer;
 }
 
-GLuint createRenderTexture()
+GLuint createRenderTexture(int width, int height)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, demoSettings.width, demoSettings.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -13,6 +13,6 @@ struct RenderTarget {
 
 // A new framebuffer object, left bound.
 GLuint createFramebuffer();
-// An RGBA colour texture of the window size attached to the bound framebuffer; 0 (with a line
-// on standard error) when the framebuffer is incomplete.
-GLuint createRenderTexture();
+// An RGBA colour texture of the given size attached to the bound framebuffer; 0 (with a line on
+// standard error) when the framebuffer is incomplete.
+GLuint createRenderTexture(int width, int height);

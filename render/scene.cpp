@@ -1,10 +1,8 @@
 #include "scene.h"
 
-#include "load_times.h"
-#include "program.h"
-#include "settings.h"
 #include "texture.h"
-#include "timeline.h"
+
+RenderTarget sceneTarget;
 
 namespace {
 
@@ -49,32 +47,39 @@ void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindSce
 
 }  // namespace
 
-int buildScene(const SceneDefinition& scene)
+bool createSceneTarget(int width, int height)
+{
+    sceneTarget.framebuffer = createFramebuffer();
+    sceneTarget.colorTexture = createRenderTexture(width, height);
+    return sceneTarget.colorTexture != 0;
+}
+
+bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)
 {
     LoadStopwatch watch;
-    const ProgramSources& sources = demoSettings.lowQuality ? scene.lowQuality : scene.highQuality;
+    const ProgramSources& sources = lowQuality ? scene.lowQuality : scene.highQuality;
     scene.programs->post = rebuild(scene.programs->post, postVertexSource, sources.postFragment);
     if (scene.programs->post)
         scene.programs->scene = rebuild(scene.programs->scene, sceneVertexSource, sources.sceneFragment);
-    loadTimes.programs += watch.lap();
+    times.programs += watch.lap();
     return scene.programs->post && scene.programs->scene;
 }
 
-int initialiseScene(const SceneDefinition& scene)
+bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)
 {
-    if (!buildScene(scene))
-        return 0;
+    if (!buildScene(scene, lowQuality, times))
+        return false;
     for (int i = 0; i < scene.textureCount; ++i) {
         const SceneTexture& file = scene.textures[i];
-        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip);
+        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    return 1;
+    return true;
 }
 
-void renderScene(const SceneDefinition& scene, float t, float dt)
+void renderScene(const SceneDefinition& scene, float t, float dt, ViewSize view)
 {
-    scene.update(t, dt);
+    scene.update(t, dt, view);
     scene.draw();
 }
 
@@ -103,8 +108,8 @@ void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std
     drawPasses(*scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
 }
 
-void setWindowSize(UniformBlock& block)
+void setWindowSize(UniformBlock& block, ViewSize view)
 {
-    block[3].x = static_cast<float>(demoSettings.width);
-    block[3].y = static_cast<float>(demoSettings.height);
+    block[3].x = static_cast<float>(view.width);
+    block[3].y = static_cast<float>(view.height);
 }

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "gl.h"
+#include "load_times.h"
+#include "program.h"
 
 // vec4[5] uniform block: slot i's x, y, z, w at index 4i to 4i + 3, written as block[i].x and so on.
 struct UniformBlock {
@@ -27,6 +29,12 @@ struct UniformBlock {
         const float* v = values + 4 * slot;
         return {v[0], v[1], v[2], v[3]};
     }
+};
+
+// The size of the window the frame is drawn for, in pixels.
+struct ViewSize {
+    int width = 0;
+    int height = 0;
 };
 
 struct ProgramSources {
@@ -63,7 +71,7 @@ struct SceneDefinition {
     int textureCount;
     ScenePrograms* programs;
     GLuint* textureHandles;  // textureCount handles, 0 where a load failed
-    void (*update)(float t, float dt);
+    void (*update)(float t, float dt, ViewSize view);
     void (*draw)();
     void (*reset)();  // the state back to its load-time values (see resetState)
 };
@@ -79,11 +87,16 @@ void resetState()
 extern const char sceneVertexSource[];
 extern const char postVertexSource[];
 
-// Builds (or rebuilds) both programs for the chosen quality; non-zero when both exist.
-int buildScene(const SceneDefinition& scene);
-// Builds, then loads the textures in table order; 0 only when the build failed.
-int initialiseScene(const SceneDefinition& scene);
-void renderScene(const SceneDefinition& scene, float t, float dt);
+// The off-screen target every scene pass draws into, read by the post pass.
+extern RenderTarget sceneTarget;
+// Makes the scene target at the given size; false when the GL cannot.
+bool createSceneTarget(int width, int height);
+
+// Builds (or rebuilds) both programs for the chosen quality; true when both exist.
+bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
+// Builds, then loads the textures in table order; false only when the build failed.
+bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
+void renderScene(const SceneDefinition& scene, float t, float dt, ViewSize view);
 
 // Scene pass into the render target, then post pass onto the window, both as the rectangle
 // (-1, -letterbox) to (1, letterbox) with everything outside cleared to black.
@@ -96,7 +109,7 @@ void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
 // Window width and height as the blocks carry them in slot 3.
-void setWindowSize(UniformBlock& block);
+void setWindowSize(UniformBlock& block, ViewSize view);
 
 // The sine of a single-precision argument, taken in double precision; the caller decides where
 // the result becomes a float.

@@ -2,25 +2,16 @@
 
 #include <cstdio>
 
-#include "load_times.h"
 #include "picture_decoding.h"
 #include "platform.h"
 
-std::vector<unsigned char> readWholeFile(const char* path)
-{
-    // Anything but a readable regular file is an empty read: the decoder then says 48.
-    std::vector<unsigned char> bytes;
-    platform::readWholeFile(path, bytes);
-    return bytes;
-}
-
-GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
+GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times)
 {
     std::printf("Reading image %s\n", path);
     // Decoded ahead on a worker when the loading asked for it, here otherwise.
     LoadStopwatch watch;
     const DecodedPicture picture = takePicture({path, flip == 1, mipmap == 1});
-    loadTimes.pictureWait += watch.lap();
+    times.pictureWait += watch.lap();
     if (picture.error != 0) {
         char message[64];
         std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", picture.error);
@@ -36,7 +27,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(picture.mipLevels.size()));
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(picture.width), static_cast<GLsizei>(picture.height),
                  0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    loadTimes.uploads += watch.lap();
+    times.uploads += watch.lap();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (mipmap == 1) {
@@ -49,7 +40,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA, static_cast<GLsizei>(level.width),
                          static_cast<GLsizei>(level.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
         }
-        loadTimes.mipmaps += watch.lap();
+        times.mipmaps += watch.lap();
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -14,7 +14,22 @@ const SceneDefinition* const playOrder[SceneCount] = {
     &scene6::definition, &scene7::definition, &scene8::definition, &scene9::definition,
 };
 
-const float sceneEnds[SceneCount] = {
+namespace {
+
+constexpr float Ends[SceneCount] = {
     scene2::Start, scene3::Start, scene4::Start, scene5::Start, scene6::Start,
     scene7::Start, scene8::Start, scene9::Start, TimelineEnd,
 };
+
+constexpr bool ascending(const float (&times)[SceneCount])
+{
+    for (int i = 1; i < SceneCount; ++i)
+        if (!(times[i - 1] < times[i]))
+            return false;
+    return times[0] > 0.0f;
+}
+static_assert(ascending(Ends), "every scene starts after the one before it and ends before the timeline does");
+
+}  // namespace
+
+const float sceneEnds[SceneCount] = {Ends[0], Ends[1], Ends[2], Ends[3], Ends[4], Ends[5], Ends[6], Ends[7], Ends[8]};

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "load_times.h"
 #include "platform.h"
-#include "settings.h"
-#include "window.h"
+#include "timeline.h"
 
 LoadingLayout loadingLayout(int width, int height, int step)
 {
@@ -21,10 +19,10 @@ LoadingLayout loadingLayout(int width, int height, int step)
     return layout;
 }
 
-void drawLoadingScreen(int step)
+void drawLoadingScreen(int step, ViewSize size, LoadTimes& times)
 {
-    const int width = demoSettings.width;
-    const int height = demoSettings.height;
+    const int width = size.width;
+    const int height = size.height;
     LoadStopwatch watch;
     const LoadingLayout layout = loadingLayout(width, height, step);
     platform::beginWindowDrawing(width, height);
@@ -33,7 +31,32 @@ void drawLoadingScreen(int step)
     platform::drawRectangle(layout.barLeft, layout.barTop, layout.barRight, layout.barBottom, {40, 40, 40});
     platform::drawRectangle(layout.barLeft, layout.barTop, layout.fillRight, layout.barBottom, {200, 200, 200});
     platform::endWindowDrawing();
-    loadTimes.loadingScreen += watch.lap();
+    times.loadingScreen += watch.lap();
+}
+
+Loading::Status Loading::step()
+{
+    const SceneLoading loading{lowQuality_, times_};
+    const int k = next_++;
+    if (k == 0) {
+        window_.followClientSize();
+        drawLoadingScreen(0, window_.size(), times_);
+        if (!gl::entryPointsAvailable())
+            return Status::Failed;
+        return initialiseSceneInLoadingOrder(0, loading) ? Status::Busy : Status::Failed;
+    }
+    // One pending event a step is taken and dropped, so the system sees the program answering
+    // during a long load; the close box or a quit request stops the loading.
+    platform::Event event;
+    if ((platform::pollEvent(event) && event.type == platform::Event::Type::Quit) || platform::quitRequested())
+        return Status::Stopped;
+    drawLoadingScreen(k - 1, window_.size(), times_);
+    if (k < SceneCount)
+        return initialiseSceneInLoadingOrder(k, loading) ? Status::Busy : Status::Failed;
+    // The render target takes the size the window really has now.
+    window_.followClientSize();
+    createSceneTarget(window_.size().width, window_.size().height);
+    return Status::Done;
 }
 
 std::string formatWindowTitle(float t, int width, int height, bool paused)
@@ -47,12 +70,11 @@ std::string formatWindowTitle(float t, int width, int height, bool paused)
     return text;
 }
 
-void updateWindowTitle(float t, bool paused)
+void TitleClock::update(float t, bool paused, const DemoWindow& window)
 {
-    static int frameCounter = 0;
-    if (t < 0.0f || demoWindow.fullscreen)
+    if (t < 0.0f || window.fullscreen())
         return;
-    if (++frameCounter % 4 != 0)
+    if (++frames_ % 4 != 0)
         return;
-    platform::setWindowTitle(formatWindowTitle(t, demoSettings.width, demoSettings.height, paused).c_str());
+    platform::setWindowTitle(formatWindowTitle(t, window.size().width, window.size().height, paused).c_str());
 }

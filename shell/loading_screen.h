@@ -1,6 +1,11 @@
-// The loading screen with its nine-step progress bar, and the running clock in the title.
+// The loading screen with its nine-step progress bar, the loading itself as steps, and the
+// running clock in the title.
 #pragma once
 #include <string>
+
+#include "load_times.h"
+#include "scene.h"
+#include "window.h"
 
 struct LoadingLayout {
     int textX, textY;
@@ -10,10 +15,39 @@ struct LoadingLayout {
 
 // Geometry in 1/256 of the window size, as integer arithmetic with right shifts.
 LoadingLayout loadingLayout(int width, int height, int step);
-void drawLoadingScreen(int step);
+void drawLoadingScreen(int step, ViewSize size, LoadTimes& times);
 
-// "Orbidane - mm:ss:ff  (w x h)", with ff counting sixtieths of a second modulo 100.
-// "Orbidane - mm:ss:ff  (w x h)", with " - paused" behind it while the presentation is held.
+// Loads every scene behind the loading screen, one scene a step, so that the caller can draw or
+// yield between steps.
+class Loading {
+public:
+    enum class Status { Busy, Done, Failed, Stopped };
+
+    Loading(DemoWindow& window, bool lowQuality, LoadTimes& times)
+        : window_(window), lowQuality_(lowQuality), times_(times)
+    {
+    }
+    // Busy until the last step; Failed when the GL lacks an entry point or a scene's programs
+    // cannot be built; Stopped at the close box or a quit request.
+    Status step();
+
+private:
+    DemoWindow& window_;
+    bool lowQuality_;
+    LoadTimes& times_;
+    int next_ = 0;
+};
+
+// "Orbidane - mm:ss:ff  (w x h)", with ff counting sixtieths of a second modulo 100, and
+// " - paused" behind it while the presentation is held.
 std::string formatWindowTitle(float t, int width, int height, bool paused = false);
-// Rewrites the title every fourth call in windowed mode; ignores negative times.
-void updateWindowTitle(float t, bool paused = false);
+
+// The clock in the title of a windowed presentation, rewritten every fourth frame.
+class TitleClock {
+public:
+    // Ignores negative times.
+    void update(float t, bool paused, const DemoWindow& window);
+
+private:
+    int frames_ = 0;
+};

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "music.h"
+#include "timeline.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,6 +43,21 @@ ResourceSearch findResourceFolder(const std::string& workingDirectory, const std
         }
     }
     return search;
+}
+
+std::vector<std::string> demoFiles()
+{
+    std::vector<std::string> files;
+    for (const PictureRequest& picture : scenePictures())
+        files.push_back(picture.path);
+    files.push_back(musicPath);
+    return files;
+}
+
+ResourceSearch findDemoResources(const std::string& executable)
+{
+    std::error_code error;
+    return findResourceFolder(fs::current_path(error).string(), executable, demoFiles());
 }
 
 std::string resourcesMissingMessage(const ResourceSearch& search)

@@ -15,5 +15,11 @@ struct ResourceSearch {
 ResourceSearch findResourceFolder(const std::string& workingDirectory, const std::string& executable,
                                   const std::vector<std::string>& files);
 
+// The demo's own files, as the run reads them: every scene's pictures and the soundtrack.
+std::vector<std::string> demoFiles();
+// The search for the demo's files from the working directory, and beside `executable` when it is
+// not empty.
+ResourceSearch findDemoResources(const std::string& executable);
+
 // "No resources found" and where they were looked for, for the error box.
 std::string resourcesMissingMessage(const ResourceSearch& search);

@@ -1,11 +1,10 @@
-// The choices made in the setup dialog, read by the rest of the run.
+// The choices the run is made with: from the setup dialog or the command line.
 #pragma once
 
 struct DemoSettings {
     bool lowQuality = false;
     bool musicOn = false;  // the dialog ticks it on opening
-    int width = 800;       // kept equal to the client size by the window procedure
+    bool fullscreen = false;
+    int width = 800;  // the window's client size asked for
     int height = 450;
 };
-
-extern DemoSettings demoSettings;

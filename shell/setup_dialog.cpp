@@ -1,8 +1,5 @@
 #include "setup_dialog.h"
 
-#include "settings.h"
-#include "window.h"
-
 const WindowSizeEntry windowSizes[WindowSizeCount] = {
     {"800 x 450 ", 800, 450},
     {"1024 x 576", 1024, 576},
@@ -10,50 +7,57 @@ const WindowSizeEntry windowSizes[WindowSizeCount] = {
     {"1920 x 1080", 1920, 1080},
 };
 
-bool setupDialogProc(platform::DialogControls& controls, platform::DialogMessage message, int controlId,
-                     int notification)
+void SetupDialog::opened(platform::DialogControls& controls)
 {
     using namespace dialog_id;
-    if (message == platform::DialogMessage::InitDialog) {
-        for (const WindowSizeEntry& entry : windowSizes)
-            controls.addComboString(WindowSize, entry.text);
-        // Width and height are left alone: only a selection change writes them.
-        controls.setComboSelection(WindowSize, 0);
-        controls.setChecked(Fullscreen, false);
-        demoWindow.fullscreen = 0;
-        controls.setChecked(LowQuality, false);
-        demoSettings.lowQuality = false;
-        controls.setChecked(MusicOn, true);
-        demoSettings.musicOn = true;
-        return true;
-    }
+    for (const WindowSizeEntry& entry : windowSizes)
+        controls.addComboString(WindowSize, entry.text);
+    // Width and height are left alone: only a selection change writes them.
+    controls.setComboSelection(WindowSize, 0);
+    controls.setChecked(Fullscreen, false);
+    settings.fullscreen = false;
+    controls.setChecked(LowQuality, false);
+    settings.lowQuality = false;
+    controls.setChecked(MusicOn, true);
+    settings.musicOn = true;
+}
 
-    if (notification == NotifyClicked) {
+void SetupDialog::command(platform::DialogControls& controls, int controlId, platform::Notification notification)
+{
+    using namespace dialog_id;
+    if (notification == platform::Notification::Clicked) {
         switch (controlId) {
         case Fullscreen:
-            demoWindow.fullscreen = controls.isChecked(Fullscreen) ? 1 : 0;
-            return false;
+            settings.fullscreen = controls.isChecked(Fullscreen);
+            return;
         case LowQuality:
-            demoSettings.lowQuality = controls.isChecked(LowQuality);
-            return false;
+            settings.lowQuality = controls.isChecked(LowQuality);
+            return;
         case MusicOn:
-            demoSettings.musicOn = controls.isChecked(MusicOn);
-            return false;
+            settings.musicOn = controls.isChecked(MusicOn);
+            return;
         default:
             break;
         }
     }
-    if (notification == NotifySelectionChange && controlId == WindowSize) {
-        int index = controls.comboSelection(WindowSize);
+    if (notification == platform::Notification::SelectionChange && controlId == WindowSize) {
+        const int index = controls.comboSelection(WindowSize);
         if (index >= 0 && index < WindowSizeCount) {
-            demoSettings.width = windowSizes[index].width;
-            demoSettings.height = windowSizes[index].height;
+            settings.width = windowSizes[index].width;
+            settings.height = windowSizes[index].height;
         }
-        return false;
+        return;
     }
-    if (controlId == Start || controlId == Exit) {
+    if (controlId == Start || controlId == Exit)
         controls.endDialog(controlId);
-        return true;
-    }
-    return false;
+}
+
+SetupChoice runSetupDialog(DemoSettings& settings)
+{
+    SetupDialog dialog(settings);
+    const int result = platform::runSetupDialog(dialog);
+    if (result == platform::DialogUnavailable)
+        return SetupChoice::NoDialog;
+    settings = dialog.settings;
+    return result == dialog_id::Exit ? SetupChoice::Exit : SetupChoice::Start;
 }

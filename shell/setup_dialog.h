@@ -1,9 +1,8 @@
-// The setup dialog's procedure: turns clicks into DemoSettings.
+// The setup dialog's logic: turns clicks into DemoSettings.
 #pragma once
 #include "platform.h"
+#include "settings.h"
 
-using platform::NotifyClicked;
-using platform::NotifySelectionChange;
 namespace dialog_id = platform::dialog_id;
 
 struct WindowSizeEntry {
@@ -14,5 +13,19 @@ struct WindowSizeEntry {
 constexpr int WindowSizeCount = 4;
 extern const WindowSizeEntry windowSizes[WindowSizeCount];
 
-bool setupDialogProc(platform::DialogControls& controls, platform::DialogMessage message, int controlId,
-                     int notification);
+class SetupDialog final : public platform::DialogLogic {
+public:
+    // The settings the dialog starts from and writes into.
+    explicit SetupDialog(const DemoSettings& settings) : settings(settings) {}
+
+    void opened(platform::DialogControls& controls) override;
+    void command(platform::DialogControls& controls, int controlId, platform::Notification notification) override;
+
+    DemoSettings settings;
+};
+
+enum class SetupChoice { Start, Exit, NoDialog };
+
+// Shows the modal dialog, starting from `settings` and writing the choices back into it. Without
+// a display for the dialog the settings stay as they are (NoDialog).
+SetupChoice runSetupDialog(DemoSettings& settings);

@@ -1,84 +1,51 @@
 #include "window.h"
 
-#include <GL/gl.h>
+#include "gl_api.h"
 
-#include "settings.h"
-
-DemoWindow demoWindow;
-
-WindowPlacement centredPlacement(int screenWidth, int screenHeight, platform::Rect outer)
+bool DemoWindow::open(const DemoSettings& settings)
 {
-    // Arithmetic shifts: negative positions round down.
-    return {(screenWidth + outer.left - outer.right) >> 1, (screenHeight + outer.top - outer.bottom) >> 1,
-            outer.right - outer.left, outer.bottom - outer.top};
+    fullscreen_ = settings.fullscreen;
+    size_ = {settings.width, settings.height};
+    if (fullscreen_)
+        platform::setCursorHidden(true);
+    return platform::openWindow({"Orbidane", settings.width, settings.height, settings.fullscreen});
 }
 
-int createDemoWindow(DemoWindow& window, const DemoSettings& settings)
+void DemoWindow::close()
 {
-    platform::setWindowProc(demoWindowProc);
-    if (!platform::openWindowSystem(window.className))
-        return 0;
-    const bool fullscreen = window.fullscreen != 0;
-    if (fullscreen) {
-        if (!platform::enterFullscreenMode(settings.width, settings.height))
-            return 0;
-        while (platform::showCursor(false) >= 0) {}
-    }
-    platform::Rect outer = platform::adjustWindowRect({0, 0, settings.width, settings.height}, fullscreen);
-    int screenWidth = 0;
-    int screenHeight = 0;
-    platform::screenSize(screenWidth, screenHeight);
-    WindowPlacement place = centredPlacement(screenWidth, screenHeight, outer);
-    if (!platform::createWindow("Orbidane", place.x, place.y, place.outerWidth, place.outerHeight, fullscreen))
-        return 0;
-    if (!platform::createGLContext())
-        return 0;
-    return platform::makeGLContextCurrent() ? 1 : 0;
+    platform::closeWindow();
+    if (fullscreen_)
+        platform::setCursorHidden(false);
 }
 
-void destroyDemoWindow(DemoWindow& window)
+bool DemoWindow::handle(const platform::Event& event)
 {
-    if (platform::hasGLContext())
-        platform::deleteGLContext();
-    if (platform::hasWindow())
-        platform::destroyWindow();
-    platform::closeWindowSystem(window.className);
-    if (window.fullscreen) {
-        platform::leaveFullscreenMode();
-        while (platform::showCursor(true) < 0) {}
+    using Type = platform::Event::Type;
+    switch (event.type) {
+    case Type::Quit:
+        return false;
+    case Type::KeyDown:
+        return event.key != platform::Key::Escape;
+    case Type::Resized:
+        resized(event.width, event.height);
+        return true;
+    case Type::Focus:
+        platform::setScreenSaverAllowed(!event.focused);
+        return true;
     }
+    return true;
 }
 
-void demoWindowProc(const platform::Message& message)
+void DemoWindow::followClientSize()
 {
-    switch (message.type) {
-    case platform::MessageType::Close:
-        platform::postQuitMessage();
-        break;
-    case platform::MessageType::KeyDown:
-    case platform::MessageType::Char:
-        if (message.code == platform::key::Escape)
-            platform::postQuitMessage();
-        break;
-    case platform::MessageType::Size: {
-        glViewport(0, 0, message.width & 0xffff, message.height & 0xffff);
-        int width = 0;
-        int height = 0;
-        if (platform::clientSize(width, height)) {
-            demoSettings.width = width;
-            demoSettings.height = height;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    int width = 0;
+    int height = 0;
+    if (platform::windowSize(width, height))
+        resized(width, height);
 }
 
-void followClientSize()
+void DemoWindow::resized(int width, int height)
 {
-    platform::Message size;
-    size.type = platform::MessageType::Size;
-    if (platform::clientSize(size.width, size.height))
-        demoWindowProc(size);
+    glViewport(0, 0, width & 0xffff, height & 0xffff);
+    platform::windowSize(size_.width, size_.height);
 }

@@ -1,29 +1,31 @@
-// The presentation window with its GL context, and its message handler.
+// The presentation window: opened from the settings, its size kept from the platform's events,
+// and what the demo does with each window event.
 #pragma once
 #include "platform.h"
+#include "scene.h"
 #include "settings.h"
 
-struct DemoWindow {
-    int fullscreen = 0;  // written by the setup dialog
-    char className[16] = "Kelvrast";
+class DemoWindow {
+public:
+    // Opens the window of the settings' size (fullscreen as they say, with the cursor hidden) with
+    // a current GL context; false when any of it fails.
+    bool open(const DemoSettings& settings);
+    // Safe on a partly opened window: releases only what exists, and restores the display.
+    void close();
+
+    // Escape and the close box end the run (false); a resize sets the viewport and the size; the
+    // screen saver stays off while the window has the focus. Other keys are the player's.
+    bool handle(const platform::Event& event);
+    // Takes the window's real client size, as a resize event would: a window manager may size the
+    // window differently from what was asked, while loading drops events.
+    void followClientSize();
+
+    ViewSize size() const { return size_; }
+    bool fullscreen() const { return fullscreen_; }
+
+private:
+    void resized(int width, int height);
+
+    ViewSize size_;
+    bool fullscreen_ = false;
 };
-
-extern DemoWindow demoWindow;
-
-struct WindowPlacement {
-    int x, y, outerWidth, outerHeight;
-};
-
-// Centres the outer rectangle on the screen; a window larger than the screen gets a negative
-// position, rounded down.
-WindowPlacement centredPlacement(int screenWidth, int screenHeight, platform::Rect outer);
-
-// Opens the window of the settings' size (fullscreen as the window record says) with a current
-// GL context: 1 when all of that exists, else 0.
-int createDemoWindow(DemoWindow& window, const DemoSettings& settings);
-// Safe on a partly created window: releases only what exists, and restores the display.
-void destroyDemoWindow(DemoWindow& window);
-void demoWindowProc(const platform::Message& message);
-// Hands the window's real client size to the window procedure as a size message would. A window
-// manager may size the window differently from what was asked, while loading drops messages.
-void followClientSize();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "loading_screen.h"
 #include "offscreen_gl.h"
 #include "program.h"
 #include "scene.h"
@@ -13,13 +14,23 @@
 namespace {
 
 bool ready = false;
+constexpr ViewSize View{800, 450};
+
+bool loadAllScenes()
+{
+    static LoadTimes times;
+    Loading loading(offscreenWindow(), false, times);
+    Loading::Status status;
+    while ((status = loading.step()) == Loading::Status::Busy) {}
+    return status == Loading::Status::Done;
+}
 
 void setUp()
 {
     if (ready)
         return;
     // The scenes read resources/ relative to the working directory.
-    if (chdir(ORBIDANE_SOURCE_DIR) != 0 || !openOffscreenGL(800, 450) || !initScenes()) {
+    if (chdir(ORBIDANE_SOURCE_DIR) != 0 || !openOffscreenGL(800, 450) || !loadAllScenes()) {
         std::fprintf(stderr, "cannot set up the renderer\n");
         std::exit(1);
     }
@@ -38,19 +49,19 @@ void BM_SceneFrame(benchmark::State& state)
         state.SkipWithError("scene not written yet");
         return;
     }
-    demoSettings.lowQuality = state.range(0) == 1;
-    buildScene(*scene);
+    LoadTimes times;
+    buildScene(*scene, state.range(0) == 1, times);
     static bool stepped[SceneCount] = {};
     const float start = index == 0 ? 0.0f : sceneEnds[index - 1];
     const float middle = (start + sceneEnds[index]) / 2.0f;
     if (!stepped[index]) {
         const float dt = 1.0f / 60.0f;
         for (float t = start + dt; t < middle; t += dt)
-            scene->update(t, dt);
+            scene->update(t, dt, View);
         stepped[index] = true;
     }
     for (auto _ : state) {
-        renderScene(*scene, middle, 0.0f);
+        renderScene(*scene, middle, 0.0f, View);
         glFinish();
     }
 }
@@ -66,7 +77,7 @@ void BM_OpeningScenePhase(benchmark::State& state)
     setUp();
     const float t = static_cast<float>(state.range(0)) / 10.0f;
     for (auto _ : state) {
-        renderTimeline(t);
+        renderTimeline(t, View);
         glFinish();
     }
 }
@@ -81,8 +92,8 @@ void BM_FrameworkOnly(benchmark::State& state)
     UniformBlock fpar;
     UniformBlock screenPar;
     for (auto _ : state) {
-        setWindowSize(fpar);
-        setWindowSize(screenPar);
+        setWindowSize(fpar, View);
+        setWindowSize(screenPar, View);
         drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
         glFinish();
     }

@@ -1,11 +1,10 @@
 // GTK 3 backend of the setup dialog and the error box. The dialog is built from the embedded
-// template and its signals become the dialog procedure's commands.
+// template and its signals become the dialog logic's commands.
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "backend_linux.h"
 #include "platform.h"
@@ -21,9 +20,31 @@ constexpr const char* DialogCss = "* { font: 8pt \"Liberation Sans\"; padding: 0
 constexpr int IdStart = dialog_id::Start;
 constexpr int IdExit = dialog_id::Exit;
 
+// The template names its controls; the ids come from dialog_ids.h.
+struct NamedControl {
+    int id;
+    const char* name;
+};
+constexpr NamedControl ControlNames[] = {
+    {dialog_id::Start, "start"},
+    {dialog_id::Exit, "exit"},
+    {dialog_id::MusicOn, "music_on"},
+    {dialog_id::Fullscreen, "fullscreen"},
+    {dialog_id::WindowSize, "window_size"},
+    {dialog_id::LowQuality, "low_quality"},
+};
+
+const char* controlName(int id)
+{
+    for (const NamedControl& control : ControlNames)
+        if (control.id == id)
+            return control.name;
+    return "";
+}
+
 class GtkDialogControls final : public DialogControls {
 public:
-    GtkDialogControls(GtkBuilder* builder, DialogProc proc) : builder_(builder), proc_(proc) {}
+    GtkDialogControls(GtkBuilder* builder, DialogLogic& logic) : builder_(builder), logic_(logic) {}
 
     void addComboString(int id, const char* text) override
     {
@@ -42,35 +63,39 @@ public:
         gtk_main_quit();
     }
 
-    void command(int id, int notification) { proc_(*this, DialogMessage::Command, id, notification); }
-    bool init() { return proc_(*this, DialogMessage::InitDialog, 0, 0); }
+    void command(int id, Notification notification) { logic_.command(*this, id, notification); }
+    void open() { logic_.opened(*this); }
     int result() const { return result_; }
-    GtkWidget* widget(int id) const { return GTK_WIDGET(gtk_builder_get_object(builder_, std::to_string(id).c_str())); }
+    GtkWidget* widget(int id) const { return GTK_WIDGET(gtk_builder_get_object(builder_, controlName(id))); }
 
 private:
     GtkBuilder* builder_;
-    DialogProc proc_;
+    DialogLogic& logic_;
     int result_ = IdExit;
 };
 
 int controlId(GtkWidget* widget)
 {
-    return std::stoi(gtk_buildable_get_name(GTK_BUILDABLE(widget)));
+    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+    for (const NamedControl& control : ControlNames)
+        if (std::strcmp(control.name, name) == 0)
+            return control.id;
+    return 0;
 }
 
 void onClicked(GtkWidget* widget, gpointer controls)
 {
-    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), NotifyClicked);
+    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), Notification::Clicked);
 }
 
 void onSelectionChanged(GtkWidget* widget, gpointer controls)
 {
-    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), NotifySelectionChange);
+    static_cast<GtkDialogControls*>(controls)->command(controlId(widget), Notification::SelectionChange);
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer controls)
 {
-    static_cast<GtkDialogControls*>(controls)->command(IdExit, NotifyClicked);
+    static_cast<GtkDialogControls*>(controls)->command(IdExit, Notification::Clicked);
     return TRUE;
 }
 
@@ -81,13 +106,13 @@ gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data)
     auto* controls = static_cast<GtkDialogControls*>(data);
     switch (event->keyval) {
     case GDK_KEY_Escape:
-        controls->command(IdExit, NotifyClicked);
+        controls->command(IdExit, Notification::Clicked);
         return TRUE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter: {
         const bool exitFocused = gtk_window_get_focus(GTK_WINDOW(window)) == controls->widget(IdExit);
-        controls->command(exitFocused ? IdExit : IdStart, NotifyClicked);
+        controls->command(exitFocused ? IdExit : IdStart, Notification::Clicked);
         return TRUE;
     }
     default:
@@ -140,7 +165,7 @@ gboolean exitOnQuitRequest(gpointer controls)
 {
     if (!quitRequested())
         return G_SOURCE_CONTINUE;
-    static_cast<GtkDialogControls*>(controls)->command(IdExit, NotifyClicked);
+    static_cast<GtkDialogControls*>(controls)->command(IdExit, Notification::Clicked);
     return G_SOURCE_REMOVE;
 }
 
@@ -188,7 +213,7 @@ bool showGtkMessageBox(const char* title, const char* text)
 
 }  // namespace
 
-int runSetupDialog(DialogProc proc)
+int runSetupDialog(DialogLogic& logic)
 {
     if (!gtkReady())
         return DialogUnavailable;
@@ -206,7 +231,7 @@ int runSetupDialog(DialogProc proc)
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
-    GtkDialogControls controls(builder, proc);
+    GtkDialogControls controls(builder, logic);
     GtkWidget* window = GTK_WIDGET(gtk_builder_get_object(builder, "dialog"));
     GtkContainer* fixed = GTK_CONTAINER(gtk_builder_get_object(builder, "controls"));
     GList* stops = tabStops(fixed);
@@ -214,13 +239,13 @@ int runSetupDialog(DialogProc proc)
     gtk_container_set_focus_chain(fixed, stops);
     G_GNUC_END_IGNORE_DEPRECATIONS
 
-    // The procedure sets the opening state before any signal is connected, so that state
-    // reaches it as no click or selection change.
-    const bool defaultFocus = controls.init();
+    // The logic sets the opening state before any signal is connected, so that state reaches
+    // it as no click or selection change.
+    controls.open();
     connectControls(fixed, &controls);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), &controls);
     g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), &controls);
-    if (defaultFocus && stops)
+    if (stops)
         gtk_widget_grab_focus(GTK_WIDGET(stops->data));
     g_list_free(stops);
     g_timeout_add(QuitPollMilliseconds, exitOnQuitRequest, &controls);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -13,11 +12,12 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> quitSignalled{false};
+// The signal that asked to quit, 0 while none has.
+volatile std::sig_atomic_t quitSignalNumber = 0;
 
-extern "C" void onQuitSignal(int)
+extern "C" void onQuitSignal(int signal)
 {
-    quitSignalled.store(true);
+    quitSignalNumber = signal;
 }
 
 // Opening never waits: a FIFO without a writer would otherwise block the program for good.
@@ -32,10 +32,12 @@ int openForReading(const char* path)
 
 }  // namespace
 
-void catchQuitSignals()
+void catchQuitRequests(bool secondEndsAtOnce)
 {
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
+    // With SA_RESETHAND the handler goes after the first signal: the next one ends the process.
+    action.sa_flags = secondEndsAtOnce ? SA_RESETHAND : 0;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -50,7 +52,12 @@ void returnLargeBlocksWhenFreed()
 
 bool quitRequested()
 {
-    return quitSignalled.load();
+    return quitSignalNumber != 0;
+}
+
+int quitSignal()
+{
+    return quitSignalNumber;
 }
 
 std::string executablePath()

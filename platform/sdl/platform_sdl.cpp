@@ -1,187 +1,144 @@
-// SDL2 backend of the platform layer: window, display mode, cursor, GL context, message queue,
-// timer and message box.
+// SDL2 backend of the platform layer: window, display mode, cursor, GL context, events, timer,
+// frame loop and SDL's message box.
 #include <SDL.h>
 
 #include <cstdio>
-#include <deque>
 
 #include "backend_linux.h"
 #include "platform.h"
+#include "window_placement.h"
 
 namespace platform {
 namespace {
 
-SDL_Window* window = nullptr;
-SDL_GLContext glContext = nullptr;
-bool videoReady = false;
-WindowProc windowProc = nullptr;
-std::deque<Message> postedMessages;
-int cursorCounter = 0;
-bool displayModeChanged = false;
-SDL_DisplayMode fullscreenMode{};
+struct SdlState {
+    bool videoReady = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    bool screenSaverAllowed = true;
+    bool quitDelivered = false;  // a quit request shows as one Quit event
+};
+
+SdlState state;
+
+// The X11 window class of the demo window; a value the user set in the environment wins.
+constexpr const char* WindowClass = "Kelvrast";
 
 bool initVideo()
 {
-    if (!videoReady) {
-        // SIGINT and SIGTERM stay ours (catchQuitSignals): SDL would turn them into a quit event
+    if (!state.videoReady) {
+        // SIGINT and SIGTERM stay ours (catchQuitRequests): SDL would turn them into a quit event
         // that a loading step may drop.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
             return false;
         }
-        videoReady = true;
+        state.videoReady = true;
     }
     return true;
 }
 
-bool isMinimised()
+// Only an exact mode will do: SDL would otherwise fall back to the nearest size silently.
+bool findDisplayMode(int width, int height, SDL_DisplayMode& found)
 {
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-}
-
-Message sizeMessage()
-{
-    Message message;
-    message.type = MessageType::Size;
-    clientSize(message.width, message.height);
-    return message;
-}
-
-// The portable key codes: letters and digits as their upper-case characters, the keys the demo
-// answers to by name, 0 for everything else.
-int keyCode(SDL_Keycode symbol)
-{
-    switch (symbol) {
-    case SDLK_ESCAPE:
-        return key::Escape;
-    case SDLK_SPACE:
-        return key::Space;
-    case SDLK_HOME:
-        return key::Home;
-    case SDLK_LEFT:
-        return key::Left;
-    case SDLK_RIGHT:
-        return key::Right;
-    default:
-        if (symbol >= SDLK_a && symbol <= SDLK_z)
-            return 'A' + (symbol - SDLK_a);
-        if (symbol >= SDLK_0 && symbol <= SDLK_9)
-            return symbol;
-        return 0;
-    }
-}
-
-bool isCharacterKey(int code)
-{
-    return code == key::Escape || code == key::Space || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-}
-
-Message toMessage(const SDL_Event& event)
-{
-    Message message;
-    switch (event.type) {
-    case SDL_QUIT:  // the last window was closed
-        message.type = MessageType::Close;
-        break;
-    case SDL_KEYDOWN:
-        message.type = MessageType::KeyDown;
-        message.code = keyCode(event.key.keysym.sym);
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            message.type = MessageType::Close;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-            message = sizeMessage();
-            break;
-        // The screen saver and monitor power-down stay away only while the window is active.
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SDL_DisableScreenSaver();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            SDL_EnableScreenSaver();
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return message;
-}
-
-}  // namespace
-
-bool openWindowSystem(const char* className)
-{
-    // The X11 window class; a value the user set in the environment wins.
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", className, 0);
-    return initVideo();
-}
-
-void closeWindowSystem(const char*) {}
-
-bool enterFullscreenMode(int width, int height)
-{
-    if (!initVideo())
-        return false;
-    // Only an exact mode will do: SDL would otherwise fall back to the nearest size silently.
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height) {
-            fullscreenMode = mode;
-            displayModeChanged = true;
+            found = mode;
             return true;
         }
     }
     return false;
 }
 
-void leaveFullscreenMode()
+// Centred on the desktop (the window manager adds its frame outside the client area).
+void centredPosition(int width, int height, int& x, int& y)
 {
-    // The desktop mode comes back when the fullscreen window goes.
-    displayModeChanged = false;
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    const Placement place = centredPlacement(desktop.w, desktop.h, {0, 0, width, height});
+    x = place.x;
+    y = place.y;
 }
 
-int showCursor(bool show)
+bool keyOf(SDL_Keycode symbol, Key& key)
 {
-    cursorCounter += show ? 1 : -1;
-    if (videoReady)
-        SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return cursorCounter;
-}
-
-void screenSize(int& width, int& height)
-{
-    width = height = 0;
-    if (displayModeChanged) {
-        width = fullscreenMode.w;
-        height = fullscreenMode.h;
-        return;
+    switch (symbol) {
+    case SDLK_ESCAPE:
+        key = Key::Escape;
+        return true;
+    case SDLK_SPACE:
+        key = Key::Space;
+        return true;
+    case SDLK_HOME:
+        key = Key::Home;
+        return true;
+    case SDLK_LEFT:
+        key = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        key = Key::Right;
+        return true;
+    default:
+        return false;
     }
-    SDL_DisplayMode mode;
-    if (initVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        width = mode.w;
-        height = mode.h;
+}
+
+Event resized()
+{
+    Event event;
+    event.type = Event::Type::Resized;
+    windowSize(event.width, event.height);
+    return event;
+}
+
+// The demo's event for an SDL event; false for the ones it does not answer to.
+bool translate(const SDL_Event& native, Event& event)
+{
+    switch (native.type) {
+    case SDL_QUIT:  // the last window was closed
+        event = Event{};
+        return true;
+    case SDL_KEYDOWN:
+        event.type = Event::Type::KeyDown;
+        return keyOf(native.key.keysym.sym, event.key);
+    case SDL_WINDOWEVENT:
+        switch (native.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            event = Event{};
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            event = resized();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            event.type = Event::Type::Focus;
+            event.focused = native.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
     }
 }
 
-Rect adjustWindowRect(Rect client, bool)
-{
-    // The window manager adds its frame outside the client area after creation.
-    return client;
-}
+}  // namespace
 
-bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight, bool fullscreen)
+bool openWindow(const WindowRequest& request)
 {
     if (!initVideo())
         return false;
+    SDL_DisplayMode mode{};
+    if (request.fullscreen && !findDisplayMode(request.width, request.height, mode)) {
+        std::fprintf(stderr, "The display has no %d x %d mode for fullscreen\n", request.width, request.height);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -189,74 +146,80 @@ bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeig
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    int x = 0;  // a fullscreen window covers the display from its corner
+    int y = 0;
+    if (!request.fullscreen)
+        centredPosition(request.width, request.height, x, y);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (fullscreen)
+    if (request.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN;
-    window = SDL_CreateWindow(title, x, y, outerWidth, outerHeight, flags);
-    if (!window) {
+    state.window = SDL_CreateWindow(request.title, x, y, request.width, request.height, flags);
+    if (!state.window) {
         std::fprintf(stderr, "Cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    if (fullscreen && SDL_SetWindowDisplayMode(window, &fullscreenMode) != 0) {
+    if (request.fullscreen && SDL_SetWindowDisplayMode(state.window, &mode) != 0) {
         std::fprintf(stderr, "Cannot switch the display mode: %s\n", SDL_GetError());
         return false;
     }
-    SDL_ShowWindow(window);
-    return true;
-}
-
-void destroyWindow()
-{
-    SDL_DestroyWindow(window);
-    window = nullptr;
-}
-
-bool hasWindow()
-{
-    return window != nullptr;
-}
-
-bool clientSize(int& width, int& height)
-{
-    if (!window)
+    SDL_ShowWindow(state.window);
+    state.glContext = SDL_GL_CreateContext(state.window);
+    if (!state.glContext) {
+        std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
         return false;
-    if (isMinimised()) {
+    }
+    return SDL_GL_MakeCurrent(state.window, state.glContext) == 0;
+}
+
+void closeWindow()
+{
+    if (state.glContext) {
+        SDL_GL_MakeCurrent(state.window, nullptr);
+        SDL_GL_DeleteContext(state.glContext);
+        state.glContext = nullptr;
+    }
+    // The desktop mode comes back as the fullscreen window goes.
+    if (state.window) {
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+    }
+    if (state.videoReady)
+        SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool windowSize(int& width, int& height)
+{
+    if (!state.window)
+        return false;
+    if (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED) {
         width = height = 0;
     } else {
-        SDL_GL_GetDrawableSize(window, &width, &height);
+        SDL_GL_GetDrawableSize(state.window, &width, &height);
     }
     return true;
 }
 
 void setWindowTitle(const char* text)
 {
-    if (window)
-        SDL_SetWindowTitle(window, text);
+    if (state.window)
+        SDL_SetWindowTitle(state.window, text);
 }
 
-bool createGLContext()
+void setCursorHidden(bool hidden)
 {
-    glContext = SDL_GL_CreateContext(window);
-    if (!glContext)
-        std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
-    return glContext != nullptr;
+    if (state.videoReady)
+        SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
-bool makeGLContextCurrent()
+void setScreenSaverAllowed(bool allowed)
 {
-    return SDL_GL_MakeCurrent(window, glContext) == 0;
-}
-
-void deleteGLContext()
-{
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(glContext);
-    glContext = nullptr;
-}
-
-bool hasGLContext()
-{
-    return glContext != nullptr;
+    state.screenSaverAllowed = allowed;
+    if (!state.videoReady)
+        return;
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void* glProcAddress(const char* name)
@@ -266,56 +229,24 @@ void* glProcAddress(const char* name)
 
 void swapBuffers()
 {
-    SDL_GL_SwapWindow(window);
+    SDL_GL_SwapWindow(state.window);
 }
 
-void setWindowProc(WindowProc proc)
+bool pollEvent(Event& event)
 {
-    windowProc = proc;
-}
-
-bool peekMessage(Message& message)
-{
-    static bool signalDelivered = false;
-    if (quitRequested() && !signalDelivered) {
-        signalDelivered = true;
-        message = Message{};
-        message.type = MessageType::Quit;
+    if (quitRequested() && !state.quitDelivered) {
+        state.quitDelivered = true;
+        event = Event{};
         return true;
     }
-    if (!postedMessages.empty()) {
-        message = postedMessages.front();
-        postedMessages.pop_front();
-        return true;
-    }
-    SDL_Event event;
-    if (!videoReady || SDL_PollEvent(&event) == 0)
+    if (!state.videoReady)
         return false;
-    message = toMessage(event);
-    return true;
-}
-
-void translateMessage(const Message& message)
-{
-    if (message.type == MessageType::KeyDown && isCharacterKey(message.code)) {
-        Message character;
-        character.type = MessageType::Char;
-        character.code = message.code;
-        postedMessages.push_front(character);
+    SDL_Event native;
+    while (SDL_PollEvent(&native)) {
+        if (translate(native, event))
+            return true;
     }
-}
-
-void dispatchMessage(const Message& message)
-{
-    if (windowProc && message.type != MessageType::Quit)
-        windowProc(message);
-}
-
-void postQuitMessage()
-{
-    Message quit;
-    quit.type = MessageType::Quit;
-    postedMessages.push_back(quit);
+    return false;
 }
 
 uint32_t milliseconds()
@@ -326,6 +257,16 @@ uint32_t milliseconds()
 void sleepMilliseconds(uint32_t ms)
 {
     SDL_Delay(ms);
+}
+
+void runFrames(FrameFunction frame, void* context)
+{
+    for (;;) {
+        const FrameResult result = frame(context);
+        if (!result.goOn)
+            return;
+        SDL_Delay(result.restMilliseconds);
+    }
 }
 
 bool showSdlMessageBox(const char* title, const char* text)

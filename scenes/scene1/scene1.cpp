@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-extern const char scene1PostFragment[];
-extern const char scene1SceneFragment[];
+#include "scene_shaders.h"
 
 namespace scene1 {
 
@@ -23,7 +22,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t;
     State& s = state;
@@ -45,14 +44,14 @@ void update(float t, float dt)
     UniformBlock& f = s.fpar;
     f[0].x = static_cast<float>(doubleSine(L / 2.0f) / 3.0 + 0.5);
     f[0].y = static_cast<float>(doubleSine(L) / 3.0 + 0.5);
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = L;
     f[4].z = 5.0f;
 
     UniformBlock& p = s.screenPar;
     p[0].z = s.rayAmount;
     p[2].x = s.mosaicAmount;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = L;
     p[4].x = s.mosaicSize;
     p[4].y = s.mosaicSize;

@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-extern const char scene2PostFragmentHigh[];
-extern const char scene2PostFragmentLow[];
-extern const char scene2SceneFragmentHigh[];
-extern const char scene2SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene2 {
 
@@ -25,7 +22,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -98,13 +95,13 @@ void update(float t, float dt)
     f[2].x = s.foldAngleX;
     f[2].y = s.foldAngleY;
     f[2].z = s.foldAngleZ;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = 1.2f * L;
     f[4].z = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
 
     UniformBlock& p = s.screenPar;
     p[2].y = Dispersion;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].z = s.lensStrength;
     p[3].w = s.brightness;
 }

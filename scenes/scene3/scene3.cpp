@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-extern const char scene3PostFragmentHigh[];
-extern const char scene3PostFragmentLow[];
-extern const char scene3SceneFragmentHigh[];
-extern const char scene3SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene3 {
 
@@ -30,7 +27,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -72,13 +69,13 @@ void update(float t, float dt)
     f[0].w = LogoGain;
     f[1].x = s.logoAlpha;
     f[1].y = s.imageSwap;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = L;
 
     UniformBlock& p = s.screenPar;
     p[0].z = s.rayAmount;
     p[2].y = s.dispersion;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].z = s.brightness;
     p[3].w = s.rayDecay;
 }

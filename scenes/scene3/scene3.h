@@ -26,6 +26,6 @@ struct State {
 extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt);
+void update(float t, float dt, ViewSize view = {});
 
 }  // namespace scene3

@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-extern const char scene4PostFragmentHigh[];
-extern const char scene4PostFragmentLow[];
-extern const char scene4SceneFragmentHigh[];
-extern const char scene4SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene4 {
 
@@ -28,7 +25,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -47,12 +44,12 @@ void update(float t, float dt)
     f[0].x = s.imageMix;
     f[0].y = s.imageOffset;
     f[0].z = s.fade;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = (L + 12.8f) * 0.975f;  // the scene program's own clock
 
     UniformBlock& p = s.screenPar;
     p[0].z = s.rayAmount;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = L;
 }
 

@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-extern const char scene5PostFragment[];
-extern const char scene5SceneFragment[];
+#include "scene_shaders.h"
 
 namespace scene5 {
 
@@ -27,7 +26,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -64,12 +63,12 @@ void update(float t, float dt)
     f[0].y = s.logoMix;
     f[0].z = s.fade;
     f[0].w = s.zoom;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = L;
 
     UniformBlock& p = s.screenPar;
     p[1].y = SplitMix;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = L;
     p[4].x = s.colourSplit;
 }

@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-extern const char scene6PostFragmentHigh[];
-extern const char scene6PostFragmentLow[];
-extern const char scene6SceneFragmentHigh[];
-extern const char scene6SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene6 {
 
@@ -25,7 +22,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -44,13 +41,13 @@ void update(float t, float dt)
     f[2].x = 6.254f;
     f[2].y = 0.245f;
     f[2].z = -0.126f;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = 1.2f * L;
     f[4].z = -2.5f;
 
     UniformBlock& p = s.screenPar;
     p[2].y = Dispersion;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = s.fade;
 }
 

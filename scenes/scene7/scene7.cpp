@@ -3,10 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-extern const char scene7PostFragmentHigh[];
-extern const char scene7PostFragmentLow[];
-extern const char scene7SceneFragmentHigh[];
-extern const char scene7SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene7 {
 
@@ -30,7 +27,7 @@ void draw()
     drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
 }
 
-void fillFpar(State& s, float L)
+void fillFpar(State& s, float L, ViewSize view)
 {
     UniformBlock& f = s.fpar;
     f[0].x = s.foldSize;
@@ -41,21 +38,21 @@ void fillFpar(State& s, float L)
     f[2].x = s.cubeX;
     f[2].y = s.cubeY;
     f[2].z = s.cubeZ;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = 1.2f * L;
     f[4].x = s.camX;
     f[4].y = s.camY;
     f[4].z = s.camZ;
 }
 
-void fillScreenPar(State& s)
+void fillScreenPar(State& s, ViewSize view)
 {
     UniformBlock& p = s.screenPar;
     p[0].x = s.greetFade1;
     p[0].y = s.greetFade2;
     p[0].z = s.greetFade3;
     p[2].y = Dispersion;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = s.brightness;
 }
 
@@ -63,7 +60,7 @@ void fillScreenPar(State& s)
 
 // One ordered list: later steps see what earlier ones wrote. The terms marked per frame are
 // added once a frame, whatever dt is. The sines here are single-precision ones.
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -107,7 +104,7 @@ void update(float t, float dt)
         s.camPitch += 0.003f * std::sin(L);       // per frame
         s.camZ += 0.003f * std::sin(0.6f * L);    // per frame
     }
-    fillFpar(s, L);
+    fillFpar(s, L, view);
 
     if (L > 0.0f && L < 20.0f && s.brightness < 1.0f)
         s.brightness += 0.4f * dt;
@@ -129,7 +126,7 @@ void update(float t, float dt)
         s.brightness += 0.5f * dt;
     if (L > 58.0f && s.brightness > 0.0f)
         s.brightness -= 1.5f * s.brightness * dt;
-    fillScreenPar(s);
+    fillScreenPar(s, view);
 }
 
 const SceneDefinition definition = {

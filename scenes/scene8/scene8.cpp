@@ -3,10 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-extern const char scene8PostFragmentHigh[];
-extern const char scene8PostFragmentLow[];
-extern const char scene8SceneFragmentHigh[];
-extern const char scene8SceneFragmentLow[];
+#include "scene_shaders.h"
 
 namespace scene8 {
 
@@ -48,7 +45,7 @@ int boundPicture(float imageIndex)
     return 0;
 }
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -74,7 +71,7 @@ void update(float t, float dt)
     f[1].y = 0.198f;
     f[1].z = 1.16f;
     f[1].w = 0.8f;
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = 1.2f * L;
     f[4].x = -2.6f;
     f[4].y = 2.6f;
@@ -87,7 +84,7 @@ void update(float t, float dt)
 
     UniformBlock& p = s.screenPar;
     p[2].y = Dispersion;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].w = s.brightness;
 }
 

@@ -23,7 +23,7 @@ struct State {
 extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt);
+void update(float t, float dt, ViewSize view = {});
 // The picture (1 to 20) bound for an index value, or 0 when it is none of them exactly.
 int boundPicture(float imageIndex);
 

@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-extern const char scene9PostFragment[];
-extern const char scene9SceneFragment[];
+#include "scene_shaders.h"
 
 namespace scene9 {
 
@@ -28,7 +27,7 @@ void draw()
 
 }  // namespace
 
-void update(float t, float dt)
+void update(float t, float dt, ViewSize view)
 {
     const float L = t - Start;
     State& s = state;
@@ -41,11 +40,11 @@ void update(float t, float dt)
     UniformBlock& f = s.fpar;
     f[0].x = s.fadeIn;
     f[0].y = s.textFade;  // not read by the scene program
-    setWindowSize(f);
+    setWindowSize(f, view);
     f[3].w = L;
 
     UniformBlock& p = s.screenPar;
-    setWindowSize(p);
+    setWindowSize(p, view);
     p[3].z = s.textFade;
     p[3].w = 1.0f;  // not read
 }

@@ -102,20 +102,30 @@ TEST(PresentationClock, PauseHoldsAndResumeGoesOnFromThere)
     EXPECT_FLOAT_EQ(clock.now(200250), 0.25f);
 }
 
+TEST(DemoClock, ConvertsMillisecondsAcrossTheWrap)
+{
+    EXPECT_EQ(demoTime(1000, 1000 + 600000), 600.0f);
+    EXPECT_GT(demoTime(0, 600001), 600.0f);
+    EXPECT_EQ(demoTime(0, 18000), 18.0f);
+    EXPECT_EQ(demoTime(0xFFFFFF00u, 0x00000100u), demoTime(0, 0x200u));
+    EXPECT_FLOAT_EQ(demoTime(0xFFFFFFF0u, 1000u), 1.016f);
+}
+
 TEST(SeekKeys, TenSecondsEitherWayWithinThePresentationAndHomeToZero)
 {
     struct Case {
         float t;
-        int key;
+        platform::Key key;
         float target;
     };
-    using namespace platform::key;
+    using platform::Key;
+    constexpr Key Right = Key::Right, Left = Key::Left, Home = Key::Home, Space = Key::Space, Escape = Key::Escape;
     const Case cases[] = {
         {100.0f, Right, 110.0f}, {100.0f, Left, 90.0f}, {4.0f, Left, 0.0f},    {495.0f, Right, 500.0f},
         {550.0f, Right, 500.0f}, {321.0f, Home, 0.0f},  {42.0f, Space, 42.0f}, {42.0f, Escape, 42.0f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(seekTarget(c.t, c.key), c.target) << c.t << " key " << c.key;
+        EXPECT_EQ(seekTarget(c.t, c.key), c.target) << c.t << " key " << static_cast<int>(c.key);
     EXPECT_TRUE(isSeekKey(Home));
     EXPECT_FALSE(isSeekKey(Space));
 }

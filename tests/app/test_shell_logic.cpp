@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "clock.h"
 #include "loading_screen.h"
 #include "settings.h"
 #include "setup_dialog.h"
-#include "window.h"
+#include "window_placement.h"
 
 TEST(WindowTitle, FormatsMinutesSecondsAndSixtiethsModulo100)
 {
@@ -57,26 +57,18 @@ TEST(LoadingLayout, FullBarAtStepEightForEveryDialogSize)
 
 TEST(WindowPlacement, CentresAndRoundsNegativePositionsDown)
 {
-    const WindowPlacement centred = centredPlacement(1024, 768, {0, 0, 800, 450});
+    using platform::centredPlacement;
+    const platform::Placement centred = centredPlacement(1024, 768, {0, 0, 800, 450});
     EXPECT_EQ(centred.x, 112);
     EXPECT_EQ(centred.y, 159);
     EXPECT_EQ(centred.outerWidth, 800);
     EXPECT_EQ(centred.outerHeight, 450);
-    const WindowPlacement framed = centredPlacement(1024, 768, {-3, -26, 803, 453});
+    const platform::Placement framed = centredPlacement(1024, 768, {-3, -26, 803, 453});
     EXPECT_EQ(framed.x, 109);
     EXPECT_EQ(framed.y, 144);
-    const WindowPlacement larger = centredPlacement(800, 600, {0, 0, 1921, 1080});
+    const platform::Placement larger = centredPlacement(800, 600, {0, 0, 1921, 1080});
     EXPECT_EQ(larger.x, -561);  // -1121 / 2 rounded down
     EXPECT_EQ(larger.y, -240);
-}
-
-TEST(DemoClock, ConvertsMillisecondsAcrossTheWrap)
-{
-    EXPECT_EQ(demoTime(1000, 1000 + 600000), 600.0f);
-    EXPECT_GT(demoTime(0, 600001), 600.0f);
-    EXPECT_EQ(demoTime(0, 18000), 18.0f);
-    EXPECT_EQ(demoTime(0xFFFFFF00u, 0x00000100u), demoTime(0, 0x200u));
-    EXPECT_FLOAT_EQ(demoTime(0xFFFFFFF0u, 1000u), 1.016f);
 }
 
 namespace {
@@ -95,92 +87,88 @@ public:
     void click(int id)
     {
         checks[id] = !checks[id];
-        command(id, NotifyClicked);
+        command(id, platform::Notification::Clicked);
     }
     void select(int index)
     {
         selection = index;
-        command(dialog_id::WindowSize, NotifySelectionChange);
+        command(dialog_id::WindowSize, platform::Notification::SelectionChange);
     }
-    bool command(int id, int notification)
-    {
-        return setupDialogProc(*this, platform::DialogMessage::Command, id, notification);
-    }
+    void command(int id, platform::Notification notification) { logic->command(*this, id, notification); }
 
+    ::SetupDialog* logic = nullptr;
     std::vector<std::string> entries;
     int selection = -1;
     std::map<int, bool> checks;
     int ended = 0;
 };
 
-class SetupDialog : public testing::Test {
+class SetupDialogTest : public testing::Test {
 protected:
     // Every setting starts opposite to what the dialog shows, and the size off the list, so that
     // what the dialog writes (and what it leaves alone) shows.
     void SetUp() override
     {
-        demoSettings = DemoSettings{};
-        demoSettings.musicOn = false;
-        demoSettings.lowQuality = true;
-        demoSettings.width = 1234;
-        demoSettings.height = 567;
-        demoWindow = DemoWindow{};
-        demoWindow.fullscreen = 1;
-        EXPECT_TRUE(setupDialogProc(controls, platform::DialogMessage::InitDialog, 0, 0));
+        DemoSettings opposite;
+        opposite.musicOn = false;
+        opposite.lowQuality = true;
+        opposite.fullscreen = true;
+        opposite.width = 1234;
+        opposite.height = 567;
+        dialog = std::make_unique<SetupDialog>(opposite);
+        controls.logic = dialog.get();
+        dialog->opened(controls);
     }
-    void TearDown() override
-    {
-        demoSettings = DemoSettings{};
-        demoWindow = DemoWindow{};
-    }
+    const DemoSettings& settings() const { return dialog->settings; }
+    std::unique_ptr<SetupDialog> dialog;
     FakeControls controls;
 };
 
 }  // namespace
 
-TEST_F(SetupDialog, OpensWithMusicOnAndFirstSizeWithoutWritingTheSize)
+TEST_F(SetupDialogTest, OpensWithMusicOnAndFirstSizeWithoutWritingTheSize)
 {
     EXPECT_EQ(controls.entries, (std::vector<std::string>{"800 x 450 ", "1024 x 576", "1280 x 720", "1920 x 1080"}));
     EXPECT_EQ(controls.selection, 0);
     EXPECT_TRUE(controls.checks[dialog_id::MusicOn]);
     EXPECT_FALSE(controls.checks[dialog_id::Fullscreen]);
     EXPECT_FALSE(controls.checks[dialog_id::LowQuality]);
-    EXPECT_TRUE(demoSettings.musicOn);
-    EXPECT_FALSE(demoSettings.lowQuality);
-    EXPECT_EQ(demoWindow.fullscreen, 0);
-    EXPECT_EQ(demoSettings.width, 1234);
-    EXPECT_EQ(demoSettings.height, 567);
+    EXPECT_TRUE(settings().musicOn);
+    EXPECT_FALSE(settings().lowQuality);
+    EXPECT_FALSE(settings().fullscreen);
+    EXPECT_EQ(settings().width, 1234);
+    EXPECT_EQ(settings().height, 567);
 }
 
-TEST_F(SetupDialog, ClicksAndSelectionsDriveTheSettings)
+TEST_F(SetupDialogTest, ClicksAndSelectionsDriveTheSettings)
 {
     controls.click(dialog_id::Fullscreen);
-    EXPECT_EQ(demoWindow.fullscreen, 1);
+    EXPECT_TRUE(settings().fullscreen);
     controls.click(dialog_id::Fullscreen);
-    EXPECT_EQ(demoWindow.fullscreen, 0);
+    EXPECT_FALSE(settings().fullscreen);
     controls.click(dialog_id::LowQuality);
-    EXPECT_TRUE(demoSettings.lowQuality);
+    EXPECT_TRUE(settings().lowQuality);
     controls.click(dialog_id::MusicOn);
-    EXPECT_FALSE(demoSettings.musicOn);
+    EXPECT_FALSE(settings().musicOn);
 
     controls.select(3);
-    EXPECT_EQ(demoSettings.width, 1920);
-    EXPECT_EQ(demoSettings.height, 1080);
+    EXPECT_EQ(settings().width, 1920);
+    EXPECT_EQ(settings().height, 1080);
     controls.select(0);
-    EXPECT_EQ(demoSettings.width, 800);
-    EXPECT_EQ(demoSettings.height, 450);
+    EXPECT_EQ(settings().width, 800);
+    EXPECT_EQ(settings().height, 450);
     // A click notification on the combo box is not a selection change.
     controls.selection = 2;
-    EXPECT_FALSE(controls.command(dialog_id::WindowSize, NotifyClicked));
-    EXPECT_EQ(demoSettings.width, 800);
+    controls.command(dialog_id::WindowSize, platform::Notification::Clicked);
+    EXPECT_EQ(settings().width, 800);
     EXPECT_EQ(controls.ended, 0);
 }
 
-TEST_F(SetupDialog, StartAndExitEndTheDialogWithTheirIds)
+TEST_F(SetupDialogTest, StartAndExitEndTheDialogWithTheirIds)
 {
     for (int id : {dialog_id::Start, dialog_id::Exit}) {
         controls.ended = 0;
-        EXPECT_TRUE(controls.command(id, NotifyClicked));
+        controls.command(id, platform::Notification::Clicked);
         EXPECT_EQ(controls.ended, id);
     }
 }

@@ -91,7 +91,7 @@ TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel)
     const std::vector<int16_t> source = synthesize(musicSampleRate, frames, richStereo);
     const std::vector<unsigned char> mp3 = encodeMp3(source, musicSampleRate, 2, 192, true);
 
-    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
     EXPECT_DOUBLE_EQ(musicTrack.duration, 1.5);
     ASSERT_EQ(musicTrack.length, 264600);
     const std::vector<unsigned char> pcm = trackBytes();
@@ -115,7 +115,7 @@ TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly)
     longer.insert(longer.end(), extra.begin(), extra.end());
     const std::vector<unsigned char> everything = decodeInOnePiece(longer.data(), longer.size());
 
-    ASSERT_EQ(decodeMp3(longer.data(), longer.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(longer.data(), longer.size()));
     EXPECT_DOUBLE_EQ(musicTrack.duration, frames / 44100.0);
     ASSERT_EQ(musicTrack.length, 4 * 44109 - 1);
     ASSERT_GT(everything.size(), static_cast<size_t>(musicTrack.length));
@@ -131,7 +131,7 @@ TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded)
     const std::vector<unsigned char> all = decodeInOnePiece(mp3.data(), mp3.size());
     std::vector<unsigned char> expected = decodeInOnePiece(mp3.data(), fed);
 
-    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
     ASSERT_LT(expected.size(), static_cast<size_t>(musicTrack.length));
     ASSERT_GT(all.size(), expected.size()) << "the partial block must hold sound for the test to show anything";
     expected.resize(musicTrack.length, 0);  // the rest of the buffer stays silent
@@ -173,7 +173,7 @@ TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo)
             encodeMp3(synthesize(c.sampleRate, c.sampleRate, tones), c.sampleRate, c.channels, 128, true);
 
         testing::internal::CaptureStderr();
-        ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+        ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.find("converting it to 44100 Hz stereo") != std::string::npos, c.converted) << said;
 
@@ -218,7 +218,7 @@ TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(decodeMp3(c.bytes.data(), c.bytes.size()), musicOk);
+        EXPECT_TRUE(decodeMp3(c.bytes.data(), c.bytes.size()));
         ASSERT_GE(musicTrack.length, 0);
         EXPECT_DOUBLE_EQ(musicTrack.duration, c.duration);  // as declared, however much is there
         const std::vector<unsigned char> pcm = trackBytes();
@@ -247,7 +247,7 @@ TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay)
 {
     std::vector<unsigned char> mp3 = richMp3(44100);
     declareFrames(mp3, 0x7FFFFFFF);
-    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
     EXPECT_GT(musicTrack.duration, 600.0);
     EXPECT_EQ(musicTrack.length, musicBytesPerSecond * 600);
     // What the stream really holds still plays from the start.
@@ -261,9 +261,9 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
     const std::string path = testing::TempDir() + "orbidane_music_test.mp3";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), mp3.size());
 
-    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
     const std::vector<unsigned char> fromBytes = trackBytes();
-    ASSERT_EQ(loadMusic(path.c_str()), musicOk);
+    ASSERT_TRUE(loadMusic(path.c_str()));
     EXPECT_DOUBLE_EQ(musicTrack.duration, 1.0);
     EXPECT_EQ(trackBytes(), fromBytes);
     std::remove(path.c_str());
@@ -275,7 +275,7 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
     for (const std::string& unreadable : {std::string("no/such/music"), testing::TempDir(), fifo}) {
         SCOPED_TRACE(unreadable);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(loadMusic(unreadable.c_str()), musicOk);
+        EXPECT_TRUE(loadMusic(unreadable.c_str()));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read '" + unreadable + "'"), std::string::npos);
         EXPECT_EQ(musicTrack.length, 0);
     }

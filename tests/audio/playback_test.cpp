@@ -37,7 +37,7 @@ void loadTestTrack(size_t frames)
     const std::vector<std::vector<Tone>> tones{{{440, 0.4}, {1330, 0.1}}, {{660, 0.3}, {2010, 0.1}}};
     const std::vector<unsigned char> mp3 =
         encodeMp3(synthesize(musicSampleRate, frames, tones), musicSampleRate, 2, 192, true);
-    ASSERT_EQ(decodeMp3(mp3.data(), mp3.size()), musicOk);
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
 }
 
 class Playback : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include "settings.h"
 #include "timeline.h"
 
-using SceneUpdate = void (*)(float t, float dt);
+using SceneUpdate = void (*)(float t, float dt, ViewSize view);
 
 // Runs a scene through its window at a steady frame rate, from the frame at local time 0 (which
 // gets the ordinary delta of one frame), calling probe with the local time after every frame.
@@ -22,7 +22,7 @@ inline void runSteady(SceneUpdate update, float start, float end, double fps, co
         const float t = static_cast<float>(start + frame / fps);
         if (t >= end)
             break;
-        update(t, clock.advance(t));
+        update(t, clock.advance(t), ViewSize{});
         probe(t - start);
     }
 }
@@ -41,7 +41,7 @@ inline void runOnTimelineGrid(SceneUpdate update, float start, float end, double
             break;
         if (t < start)
             continue;
-        update(t, dt);
+        update(t, dt, ViewSize{});
         probe(t - start);
     }
 }

@@ -24,12 +24,8 @@ constexpr int Height = 48;
 class GL : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(openOffscreenGL(Width, Height)); }
-    static void TearDownTestSuite() { destroyDemoWindow(demoWindow); }
-    void SetUp() override
-    {
-        demoSettings.width = Width;
-        demoSettings.height = Height;
-    }
+    static void TearDownTestSuite() { closeOffscreenGL(); }
+    LoadTimes times;
 };
 
 template <typename Function>
@@ -134,12 +130,10 @@ TEST_F(GL, BuildProgramPrintsOneLinePerCallEvenForBrokenSources)
 
 TEST_F(GL, ZeroSizeRenderTargetIsReportedAndGivesNoTexture)
 {
-    demoSettings.width = 0;
-    demoSettings.height = 0;
     const GLuint framebuffer = createFramebuffer();
     EXPECT_NE(framebuffer, 0u);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(createRenderTexture(), 0u);
+    EXPECT_EQ(createRenderTexture(0, 0), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "glCheckFramebufferStatus: error 0x8cd6");
     glBindTexture(GL_TEXTURE_2D, 0);
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -164,7 +158,7 @@ TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
         for (unsigned char flip : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "mipmap " << int(mipmap) << ", flip " << int(flip));
             testing::internal::CaptureStdout();
-            const GLuint texture = loadTexture(path.c_str(), mipmap, flip);
+            const GLuint texture = loadTexture(path.c_str(), mipmap, flip, times);
             EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading image " + path + "\n");
             ASSERT_NE(texture, 0u);
             EXPECT_EQ(textureRows(texture, width, height), flip ? mirrored : rgba);
@@ -196,7 +190,7 @@ TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
     writeZeroWidthPng(path);
     testing::internal::CaptureStdout();
     for (unsigned char flip : {0, 1}) {
-        const GLuint texture = loadTexture(path.c_str(), 0, flip);
+        const GLuint texture = loadTexture(path.c_str(), 0, flip, times);
         EXPECT_NE(texture, 0u);
         glDeleteTextures(1, &texture);
     }
@@ -210,8 +204,8 @@ TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
     writeRgbaPng(path, 2, 1, rgba);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1), 0u);
-    const GLuint next = loadTexture(path.c_str(), 0, 1);
+    EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1, times), 0u);
+    const GLuint next = loadTexture(path.c_str(), 0, 1, times);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out,
@@ -228,9 +222,7 @@ TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
 // llvmpipe flips them unless every framebuffer bind is followed by an empty draw.
 TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
 {
-    sceneTarget.framebuffer = createFramebuffer();
-    sceneTarget.colorTexture = createRenderTexture();
-    ASSERT_NE(sceneTarget.colorTexture, 0u);
+    ASSERT_TRUE(createSceneTarget(Width, Height));
     testing::internal::CaptureStdout();
     ScenePrograms programs;
     programs.scene = buildProgram(sceneVertexSource,
@@ -243,8 +235,8 @@ TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
     testing::internal::GetCapturedStdout();
     UniformBlock fpar;
     UniformBlock screenPar;
-    setWindowSize(fpar);
-    setWindowSize(screenPar);
+    setWindowSize(fpar, {Width, Height});
+    setWindowSize(screenPar, {Width, Height});
     std::vector<unsigned char> rgba(Width * Height * 4);
     for (int frame = 0; frame < 3; ++frame) {
         drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);

@@ -16,9 +16,11 @@
 #include "scene7/scene7.h"
 #include "scene8/scene8.h"
 #include "scene9/scene9.h"
-#include "settings.h"
 
 namespace {
+
+// The window the blocks carry in slot 3.
+constexpr ViewSize View{1024, 576};
 
 struct PackingCase {
     const char* name;
@@ -60,7 +62,7 @@ const PackingCase cases[] = {
          scene1::state.mosaicSize = 40.0f;
          scene1::state.rayDecay = 1.5f;
          scene1::state.brightness = 0.75f;
-         scene1::update(3.0f, 0.0f);
+         scene1::update(3.0f, 0.0f, View);
      },
      &scene1::state.fpar,
      &scene1::state.screenPar,
@@ -79,7 +81,7 @@ const PackingCase cases[] = {
          s.foldAngleZ = -0.5f;
          s.brightness = 0.75f;
          s.lensStrength = 1.25f;
-         scene2::update(scene2::Start + 3.0f, 0.0f);
+         scene2::update(scene2::Start + 3.0f, 0.0f, View);
      },
      &scene2::state.fpar,
      &scene2::state.screenPar,
@@ -98,7 +100,7 @@ const PackingCase cases[] = {
          s.dispersion = 0.625f;
          s.brightness = 1.5f;
          s.rayDecay = -0.25f;
-         scene3::update(scene3::Start + 12.0f, 0.0f);
+         scene3::update(scene3::Start + 12.0f, 0.0f, View);
      },
      &scene3::state.fpar,
      &scene3::state.screenPar,
@@ -112,7 +114,7 @@ const PackingCase cases[] = {
          s.imageOffset = -0.125f;
          s.fade = 0.75f;
          s.rayAmount = 0.5f;
-         scene4::update(scene4::Start + 10.0f, 0.0f);
+         scene4::update(scene4::Start + 10.0f, 0.0f, View);
      },
      &scene4::state.fpar,
      &scene4::state.screenPar,
@@ -129,7 +131,7 @@ const PackingCase cases[] = {
          s.zoom = 0.75f;
          s.colourSplit = 0.01f;
          s.logoKickDone = s.yearKickDone = true;
-         scene5::update(scene5::Start + 3.0f, 0.0f);
+         scene5::update(scene5::Start + 3.0f, 0.0f, View);
      },
      &scene5::state.fpar,
      &scene5::state.screenPar,
@@ -139,7 +141,7 @@ const PackingCase cases[] = {
      [] {
          scene6::state = scene6::State{};
          scene6::state.fade = 0.25f;
-         scene6::update(scene6::Start + 10.0f, 0.0f);
+         scene6::update(scene6::Start + 10.0f, 0.0f, View);
      },
      &scene6::state.fpar,
      &scene6::state.screenPar,
@@ -149,7 +151,7 @@ const PackingCase cases[] = {
     {"Scene7",
      [] {
          setScene7Envelopes(false);
-         scene7::update(scene7::Start + scene7::CutTime, 0.0f);  // exactly 27.5: no step moves anything
+         scene7::update(scene7::Start + scene7::CutTime, 0.0f, View);  // exactly 27.5: no step moves anything
      },
      &scene7::state.fpar,
      &scene7::state.screenPar,
@@ -158,7 +160,7 @@ const PackingCase cases[] = {
     {"Scene7AfterTheCut",
      [] {
          setScene7Envelopes(true);
-         scene7::update(scene7::Start + 40.0f, 0.0f);
+         scene7::update(scene7::Start + 40.0f, 0.0f, View);
      },
      &scene7::state.fpar,
      &scene7::state.screenPar,
@@ -172,7 +174,7 @@ const PackingCase cases[] = {
      [] {
          scene8::state = scene8::State{};
          scene8::state.brightness = 0.75f;
-         scene8::update(scene8::Start + 10.0f, 0.01f);
+         scene8::update(scene8::Start + 10.0f, 0.01f, View);
      },
      &scene8::state.fpar,
      &scene8::state.screenPar,
@@ -185,7 +187,7 @@ const PackingCase cases[] = {
          scene9::state = scene9::State{};
          scene9::state.fadeIn = 0.5f;
          scene9::state.textFade = 0.25f;
-         scene9::update(scene9::Start + 100.0f, 0.1f);  // both fades rise by 0.3 per second
+         scene9::update(scene9::Start + 100.0f, 0.1f, View);  // both fades rise by 0.3 per second
      },
      &scene9::state.fpar,
      &scene9::state.screenPar,
@@ -201,15 +203,7 @@ void expectBlock(const UniformBlock& block, const float (&expected)[20], const c
             << "xyzw"[i % 4];
 }
 
-class ScenePacking : public testing::TestWithParam<PackingCase> {
-protected:
-    void SetUp() override
-    {
-        demoSettings.width = 1024;
-        demoSettings.height = 576;
-    }
-    void TearDown() override { demoSettings = DemoSettings{}; }
-};
+class ScenePacking : public testing::TestWithParam<PackingCase> {};
 
 }  // namespace
 

@@ -5,10 +5,22 @@
 #include "settings.h"
 #include "window.h"
 
+inline DemoWindow& offscreenWindow()
+{
+    static DemoWindow window;
+    return window;
+}
+
 inline bool openOffscreenGL(int width, int height)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    demoSettings.width = width;
-    demoSettings.height = height;
-    return createDemoWindow(demoWindow, demoSettings) == 1;
+    DemoSettings settings;
+    settings.width = width;
+    settings.height = height;
+    return offscreenWindow().open(settings);
+}
+
+inline void closeOffscreenGL()
+{
+    offscreenWindow().close();
 }

@@ -15,7 +15,7 @@ TEST(SoundtrackThroughAcm, FillsItsWholeBufferWithSound)
 {
     const char* path = std::getenv("ORBIDANE_MUSIC");
     ASSERT_NE(path, nullptr) << "ORBIDANE_MUSIC names the soundtrack";
-    ASSERT_EQ(loadMusic(path), musicOk);
+    ASSERT_TRUE(loadMusic(path));
     ASSERT_GT(musicTrack.duration, 60.0);
     EXPECT_EQ(musicTrack.length, static_cast<int>(musicBytesPerSecond * musicTrack.duration));
 

@@ -1,6 +1,5 @@
 // orbidane-capture: renders the demo's timeline headless at a fixed frame step into PNG files or,
 // through ffmpeg, into a video file with the soundtrack.
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +21,9 @@
 #include "gl.h"
 #include "loading_screen.h"
 #include "music.h"
+#include "platform.h"
 #include "settings.h"
+#include "size_option.h"
 #include "timeline.h"
 #include "video_encoder.h"
 #include "window.h"
@@ -57,8 +58,6 @@ constexpr const char* Usage =
     "                  more ffmpeg output options, split at spaces and given after the tool's\n"
     "                  own so that they win, e.g. \"-preset slow -tune animation\"\n"
     "  --help          this text\n";
-
-constexpr int MaxSide = 16384;
 
 struct Options {
     int width = 800;
@@ -102,15 +101,18 @@ int wholeNumber(const char* option, const char* text, int low, int high)
     return static_cast<int>(value);
 }
 
-void parseSize(const char* text, Options& options)
+void parseSizeOption(const char* text, Options& options)
 {
     int width = 0;
     int height = 0;
-    char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &width, &height, &tail) != 2)
+    switch (parseSize(text, width, height)) {
+    case SizeParse::Malformed:
         fail(std::string("--size needs WIDTHxHEIGHT, not '") + text + "'");
-    if (width < 1 || height < 1 || width > MaxSide || height > MaxSide)
+    case SizeParse::OutOfRange:
         fail("--size must be between 1x1 and " + std::to_string(MaxSide) + "x" + std::to_string(MaxSide));
+    case SizeParse::Ok:
+        break;
+    }
     options.width = width;
     options.height = height;
 }
@@ -160,7 +162,7 @@ Options parseOptions(int argc, char** argv)
             options.to = parseNumber("--to", value);
             haveTo = true;
         } else if (option == "--size") {
-            parseSize(value, options);
+            parseSizeOption(value, options);
         } else if (option == "--fps") {
             options.fps = parseNumber("--fps", value);
             if (options.fps <= 0.0 || options.fps > 1000.0)
@@ -247,55 +249,51 @@ void checkOutputFolder(const std::string& path)
         fail("cannot write into '" + path + "': " + std::strerror(errno));
 }
 
-// The signal that stopped the run, 0 while none has: the run ends after the frame in hand.
-volatile std::sig_atomic_t stopSignal = 0;
-
-void onStopSignal(int signal)
-{
-    stopSignal = signal;
-}
-
-// Installed before SDL starts, which would otherwise take SIGINT and SIGTERM for a quit event that
-// nobody reads here. A second signal ends the process at once.
+// SIGINT or SIGTERM ends the run after the frame in hand; a second one ends the process at once.
 void catchStopSignals()
 {
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    platform::catchQuitRequests(true);
     // A failed ffmpeg shows as a failed write and its exit status, not as a silent death.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool stopped()
+{
+    return platform::quitRequested();
 }
 
 // The shell's convention: 128 + the signal (130 for SIGINT, 143 for SIGTERM).
 int stoppedExitCode()
 {
-    return 128 + stopSignal;
+    return 128 + platform::quitSignal();
 }
+
+// The frames' window and what loading their scenes needs.
+DemoWindow window;
+LoadTimes loadTimes;
+bool lowQuality = false;
 
 void setUpRenderer(const Options& options)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    demoSettings.width = options.width;
-    demoSettings.height = options.height;
-    demoSettings.lowQuality = options.lowQuality;
-    if (!createDemoWindow(demoWindow, demoSettings))
+    DemoSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    lowQuality = options.lowQuality;
+    if (!window.open(settings))
         fail("cannot create an OpenGL context of that size");
     GLint maxSize[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxSize);
     if (options.width > maxSize[0] || options.height > maxSize[1])
         fail("--size is larger than the renderer allows (" + std::to_string(maxSize[0]) + "x" +
              std::to_string(maxSize[1]) + ")");
-    if (!initTimelineTarget())
+    if (!gl::entryPointsAvailable())
         fail("Problem initializing resources");
-    if (!sceneTarget.colorTexture)
+    if (!createSceneTarget(options.width, options.height))
         fail("the off-screen render target could not be created");
     // From 500 s on nothing is drawn and a frame shows what the buffer holds: as in the demo, the
     // finished loading screen.
-    drawLoadingScreen(8);
+    drawLoadingScreen(8, window.size(), loadTimes);
 }
 
 double frameTime(const Options& options, long k)
@@ -314,7 +312,7 @@ void startOwnRun(double t, double fps)
         gl::useProgram(0);
         gl::activeTexture(GL_TEXTURE0);
         gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
-        drawLoadingScreen(8);
+        drawLoadingScreen(8, window.size(), loadTimes);
     }
 }
 
@@ -323,7 +321,7 @@ void startOwnRun(double t, double fps)
 void initFrameScenes(const Options& options, long frames)
 {
     for (long k = 0; k < frames; ++k)
-        if (!initSceneAt(static_cast<float>(frameTime(options, k))))
+        if (!initialiseSceneAt(static_cast<float>(frameTime(options, k)), {lowQuality, loadTimes}))
             fail("Problem initializing resources");
 }
 
@@ -379,12 +377,12 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
 {
     RenderTimes times;
     Progress progress(frames);
-    for (long k = 0; k < frames && !stopSignal; ++k) {
+    for (long k = 0; k < frames && !stopped(); ++k) {
         const double t = frameTime(options, k);
         if (!options.times.empty())
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
-        renderTimeline(static_cast<float>(t));
+        renderTimeline(static_cast<float>(t), window.size());
         glFinish();
         const Clock::time_point rendered = Clock::now();
         Frame frame{k, readFrame(options.width, options.height)};
@@ -426,14 +424,14 @@ int captureFrames(const Options& options, long frames)
     });
     const Clock::time_point start = Clock::now();
     const RenderTimes times = renderFrames(options, frames, queue, !options.single);
-    queue.finish(stopSignal != 0);
+    queue.finish(stopped());
     if (!options.single)
         std::fputc('\n', stderr);
     if (!queue.error().empty()) {
         std::fprintf(stderr, "orbidane-capture: %s\n", queue.error().c_str());
         return 2;
     }
-    if (stopSignal) {
+    if (stopped()) {
         std::fprintf(stderr, "orbidane-capture: interrupted; %ld of %ld frames written to %s\n", queue.completed(),
                      frames, options.out.c_str());
         return stoppedExitCode();
@@ -451,7 +449,7 @@ AudioSource rangeAudio(double from, double seconds)
     if (access(musicPath, R_OK) != 0)
         fail(std::string("cannot read the music '") + musicPath + "': " + std::strerror(errno) +
              " (run from the folder that holds resources/, or add --no-audio)");
-    if (loadMusic(musicPath) != musicOk)
+    if (!loadMusic(musicPath))
         fail(std::string("cannot decode the music '") + musicPath + "'");
     constexpr long long frameBytes = musicBytesPerSampleFrame;
     const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
@@ -486,7 +484,7 @@ int captureVideo(const Options& options, long frames)
     AudioSource audio;
     if (options.audio)
         audio = rangeAudio(options.from, frames / options.fps);
-    if (stopSignal) {
+    if (stopped()) {
         std::fputs("orbidane-capture: interrupted before the first frame\n", stderr);
         return stoppedExitCode();
     }
@@ -508,7 +506,7 @@ int captureVideo(const Options& options, long frames)
     });
     const Clock::time_point start = Clock::now();
     const RenderTimes times = renderFrames(options, frames, queue, true);
-    queue.finish(stopSignal != 0);
+    queue.finish(stopped());
     // ffmpeg's own finishing is left out: it is the same for any number of frames.
     const double seconds = secondsSince(start);
     std::fputc('\n', stderr);
@@ -521,7 +519,7 @@ int captureVideo(const Options& options, long frames)
                      removed ? ("; removed the unfinished '" + options.video + "'").c_str() : "");
         return 1;
     }
-    if (stopSignal) {
+    if (stopped()) {
         std::fprintf(stderr, "orbidane-capture: interrupted; '%s' holds the first %ld of %ld frames\n",
                      options.video.c_str(), done, frames);
         return stoppedExitCode();
@@ -556,6 +554,6 @@ int main(int argc, char** argv)
     }
     initFrameScenes(options, frames);
     const int code = options.video.empty() ? captureFrames(options, frames) : captureVideo(options, frames);
-    destroyDemoWindow(demoWindow);
+    window.close();
     return code;
 }

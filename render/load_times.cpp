@@ -1,8 +1,6 @@
 #include "load_times.h"
 
-LoadTimes loadTimes;
-
-void printLoadTimes(std::FILE* out)
+void printLoadTimes(const LoadTimes& loadTimes, std::FILE* out)
 {
     const struct {
         const char* name;

@@ -1,0 +1,203 @@
+#include "demo_run.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "benchmark.h"
+#include "music.h"
+#include "picture_decoding.h"
+#include "resource_folder.h"
+#include "setup_dialog.h"
+#include "timeline.h"
+
+namespace {
+
+void reportDialogUnavailable(const DemoSettings& settings)
+{
+    std::fprintf(stderr,
+                 "The setup dialog cannot be shown (no display for it); running with %d x %d, %s, %s quality, "
+                 "music %s.\n",
+                 settings.width, settings.height, settings.fullscreen ? "fullscreen" : "windowed",
+                 settings.lowQuality ? "low" : "high", settings.musicOn ? "on" : "off");
+}
+
+// Changes into the folder that holds resources/, so that every file keeps its short name in
+// the messages ("resources/2a"); false (after the error box) when no candidate holds them.
+bool enterResourceFolder()
+{
+    const ResourceSearch search = findDemoResources(platform::executablePath());
+    std::error_code error;
+    if (search.base.empty() || (std::filesystem::current_path(search.base, error), error)) {
+        platform::showErrorMessage(resourcesMissingMessage(search).c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MusicLoading::start()
+{
+    // A file that does not open is left to the check after loading, with its message.
+    if (platform::fileOpens(musicPath))
+        thread_ = std::thread([] { loadMusic(musicPath); });
+}
+
+void MusicLoading::finish()
+{
+    if (thread_.joinable())
+        thread_.join();
+    else
+        loadMusic(musicPath);
+}
+
+MusicLoading::~MusicLoading()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+platform::FrameResult DemoRun::frame()
+{
+    switch (phase_) {
+    case Phase::Setup:
+        if (setUp())
+            phase_ = Phase::Loading;
+        break;
+    case Phase::Loading:
+        switch (loading_->step()) {
+        case Loading::Status::Busy:
+            break;
+        case Loading::Status::Done:
+            stopPictureDecoding();
+            phase_ = Phase::Starting;
+            break;
+        case Loading::Status::Failed:
+            stopPictureDecoding();
+            if (platform::quitRequested())
+                end();
+            else
+                fail("Problem initializing resources");
+            break;
+        case Loading::Status::Stopped:
+            stopPictureDecoding();
+            end();
+            break;
+        }
+        break;
+    case Phase::Starting:
+        if (start())
+            phase_ = Phase::Playing;
+        break;
+    case Phase::Playing:
+        play();
+        break;
+    case Phase::Ended:
+        break;
+    }
+    if (phase_ == Phase::Ended)
+        return {false, 0};
+    return {true, phase_ == Phase::Playing ? player_->restMilliseconds() : 0};
+}
+
+// The settings, the window and the start of the decoding; false when the run ended here.
+bool DemoRun::setUp()
+{
+    if (!enterResourceFolder()) {
+        exitCode_ = 1;
+        end();
+        return false;
+    }
+    // The pictures decode from now on, also while the dialog is open.
+    startPictureDecoding(scenePictures());
+    if (line_.skipDialog) {
+        settings_ = {line_.lowQuality, line_.musicOn, line_.fullscreen, line_.width, line_.height};
+    } else {
+        switch (runSetupDialog(settings_)) {
+        case SetupChoice::Start:
+            break;
+        case SetupChoice::NoDialog:
+            reportDialogUnavailable(settings_);
+            break;
+        case SetupChoice::Exit:
+            stopPictureDecoding();
+            end();
+            return false;
+        }
+    }
+
+    watch_.lap();
+    if (!window_.open(settings_)) {
+        stopPictureDecoding();
+        fail("Problem initializing window");
+        return false;
+    }
+    loadTimes_.window = watch_.lap();
+    if (settings_.musicOn)
+        music_.start();
+    loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_);
+    return true;
+}
+
+// From the loaded scenes to the first frame: the music file, the start time, the sound; false
+// when the run ended here (a failure, the benchmark, a quit request).
+bool DemoRun::start()
+{
+    if (settings_.musicOn && !platform::fileOpens(musicPath)) {
+        char message[128];
+        std::snprintf(message, sizeof message, "MP3 file could not be loaded: '%s'\n", musicPath);
+        fail(message);
+        return false;
+    }
+    if (line_.benchmark) {
+        runBenchmark(stdout, window_, settings_);
+        end();
+        return false;
+    }
+    if (line_.start > 0.0f)
+        stepPresentationTo(line_.start);
+    if (settings_.musicOn) {
+        watch_.lap();
+        music_.finish();
+        loadTimes_.music = watch_.lap();
+        if (platform::quitRequested()) {
+            stopMusic();
+            end();
+            return false;
+        }
+        startMusic(line_.start);
+        loadTimes_.soundDevice = watch_.lap();
+    }
+    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn);
+    watch_.lap();
+    return true;
+}
+
+void DemoRun::play()
+{
+    const bool goOn = player_->frame();
+    if (firstFrameDue_ && line_.reportLoadTimes) {
+        loadTimes_.firstFrame = watch_.lap();
+        printLoadTimes(loadTimes_, stderr);
+    }
+    firstFrameDue_ = false;
+    if (!goOn) {
+        if (settings_.musicOn)
+            stopMusic();
+        end();
+    }
+}
+
+void DemoRun::fail(const char* message)
+{
+    platform::showErrorMessage(message);
+    exitCode_ = 1;
+    end();
+}
+
+void DemoRun::end()
+{
+    window_.close();
+    platform::shutdown();
+    phase_ = Phase::Ended;
+}

@@ -1,0 +1,61 @@
+// One run of the demo as a sequence of frames: the settings (dialog or command line), the
+// window, the loading screen's steps, the start of the music, then the presentation, then the
+// teardown. Each call does one step and returns, so a desktop loop or a browser's animation
+// frames can drive it alike.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "command_line.h"
+#include "load_times.h"
+#include "loading_screen.h"
+#include "platform.h"
+#include "player.h"
+#include "settings.h"
+#include "window.h"
+
+// The soundtrack decodes on its own thread while the scenes load.
+class MusicLoading {
+public:
+    void start();
+    // Waits for the decoding; loads here when it did not start.
+    void finish();
+    ~MusicLoading();
+
+private:
+    std::thread thread_;
+};
+
+class DemoRun {
+public:
+    explicit DemoRun(const CommandLine& line) : line_(line) {}
+
+    // One step of the run; goOn is false once it has ended (see exitCode).
+    platform::FrameResult frame();
+    // 0 when the user ended the run or it ran to its end, 1 after a failure.
+    int exitCode() const { return exitCode_; }
+
+    static platform::FrameResult frame(void* run) { return static_cast<DemoRun*>(run)->frame(); }
+
+private:
+    enum class Phase { Setup, Loading, Starting, Playing, Ended };
+
+    bool setUp();
+    bool start();
+    void play();
+    void fail(const char* message);
+    void end();
+
+    const CommandLine line_;
+    Phase phase_ = Phase::Setup;
+    int exitCode_ = 0;
+    DemoSettings settings_;
+    DemoWindow window_;
+    LoadTimes loadTimes_;
+    LoadStopwatch watch_;
+    MusicLoading music_;
+    std::unique_ptr<Loading> loading_;
+    std::unique_ptr<Player> player_;
+    bool firstFrameDue_ = true;
+};
