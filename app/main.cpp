@@ -16,6 +16,7 @@ constexpr int ExitUsage = 2;
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess(argc, argv);
     // The diagnostics reach a log line by line, also when the program is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const CommandLine line = parseCommandLine(argc, argv);

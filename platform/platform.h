@@ -126,6 +126,11 @@ int quitSignal();
 
 // ---- Memory ---------------------------------------------------------------------------------
 
+// Call first thing in main. Where the platform's allocator needs a setting before the program
+// starts (on Linux: glibc's transparent huge pages, which make the first touch of the pictures'
+// and textures' fresh memory many times cheaper), this restarts the program once with it.
+void prepareProcess(int argc, char** argv);
+
 // Large blocks (decoded pictures, the track's file) go back to the system as soon as they are
 // freed, so that loading on several threads peaks no higher than loading on one.
 void returnLargeBlocksWhenFreed();

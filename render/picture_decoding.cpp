@@ -11,6 +11,17 @@
 
 namespace {
 
+// How much decoded picture data may wait for its upload.
+constexpr size_t AheadBudgetBytes = size_t{64} << 20;
+
+size_t bytesOf(const DecodedPicture& picture)
+{
+    size_t bytes = picture.pixels.size();
+    for (const MipLevel& level : picture.mipLevels)
+        bytes += level.pixels.size();
+    return bytes;
+}
+
 struct Slot {
     PictureRequest request;
     enum class State { Waiting, Decoding, Done, Taken } state = State::Waiting;
@@ -55,10 +66,10 @@ public:
             return true;
         }
         changed_.wait(lock, [&] { return slot->state == Slot::State::Done; });
+        heldBytes_ -= bytesOf(slot->picture);
         picture = std::move(slot->picture);
         slot->state = Slot::State::Taken;
-        --held_;
-        changed_.notify_all();  // room for one more ahead
+        changed_.notify_all();  // room for more ahead
         return true;
     }
 
@@ -71,9 +82,10 @@ private:
             changed_.wait(lock, [&] {
                 if (stopping_)
                     return true;
-                // One picture ahead per worker: the main thread's uploads are the slower side, so
-                // more would only hold more pictures in memory.
-                if (held_ >= workers_)
+                // Decoded pictures wait for the main thread's uploads up to a budget: enough to use
+                // the time in the setup dialog, while each waits only until its upload (a
+                // picture's decoded copy and its texture are never both held for long).
+                if (heldBytes_ >= AheadBudgetBytes)
                     return false;
                 const auto waiting = std::find_if(slots_.begin(), slots_.end(),
                                                   [](const Slot& s) { return s.state == Slot::State::Waiting; });
@@ -83,11 +95,11 @@ private:
             if (stopping_)
                 return;
             slot->state = Slot::State::Decoding;
-            ++held_;
             const PictureRequest request = slot->request;
             lock.unlock();
             DecodedPicture picture = decodePicture(request);
             lock.lock();
+            heldBytes_ += bytesOf(picture);
             slot->picture = std::move(picture);
             slot->state = Slot::State::Done;
             changed_.notify_all();
@@ -97,7 +109,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Slot> slots_;  // never resized while the workers run
-    size_t held_ = 0;          // pictures being decoded or decoded and not yet taken
+    size_t heldBytes_ = 0;     // pixels of the pictures decoded and not yet taken
     const unsigned workers_ = std::max(1u, std::thread::hardware_concurrency());
     bool stopping_ = false;
     std::vector<std::thread> threads_;

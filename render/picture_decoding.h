@@ -32,8 +32,8 @@ DecodedPicture decodePicture(const PictureRequest& request);
 // rounded mean of the 2 x 2 texels above it (of the 1 or 2 that exist along a side of 1).
 MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height);
 
-// Starts decoding the pictures in this order on one worker per core, never more than a few ahead
-// of what has been taken (memory stays bounded). Replaces any earlier set.
+// Starts decoding the pictures in this order on one worker per core, never more than a budget of
+// bytes ahead of what has been taken (memory stays bounded). Replaces any earlier set.
 void startPictureDecoding(std::vector<PictureRequest> requests);
 // The next picture with this path and flip: waits for its worker, or decodes it here when it was
 // not asked for.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform.h"
 
@@ -41,6 +43,21 @@ void catchQuitRequests(bool secondEndsAtOnce)
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void prepareProcess(int, char** argv)
+{
+    // glibc reads its tunables only as a process starts, so the setting takes an exec of the same
+    // program (same pid, arguments and environment plus this one tunable). Once is enough: a
+    // second start finds it set, and a failed exec goes on without it.
+    constexpr const char* HugePages = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = tunables && *tunables ? std::string(tunables) + ":" + HugePages : HugePages;
+    if (::setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    ::execv("/proc/self/exe", argv);
 }
 
 void returnLargeBlocksWhenFreed()

@@ -34,6 +34,11 @@ HANDLE openForReading(const char* path)
 
 }  // namespace
 
+void prepareProcess(int, char**)
+{
+    // The Windows heap needs no setting made before the program starts.
+}
+
 void returnLargeBlocksWhenFreed()
 {
     // The Windows heap hands large blocks back to the system by itself.
