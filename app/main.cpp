@@ -17,8 +17,10 @@ constexpr int ExitUsage = 2;
 int main(int argc, char** argv)
 {
     platform::prepareProcess(argc, argv);
-    // The diagnostics reach a log line by line, also when the program is killed.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The diagnostics reach a log line by line where the C library can (Microsoft's treats line
+    // buffering as full buffering and needs a real size): the lines that must show at once are
+    // flushed where they are written.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.action) {
     case CommandLine::Action::Help:

@@ -11,6 +11,7 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource)
     gl::shaderSource(fragmentShader, fragmentSource);
     gl::compileShader(fragmentShader);
     std::printf("Linking shader program.\n");
+    std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
     const GLuint program = gl::createProgram();
     gl::attachShader(program, vertexShader);
     gl::attachShader(program, fragmentShader);

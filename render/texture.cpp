@@ -8,6 +8,7 @@
 GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times)
 {
     std::printf("Reading image %s\n", path);
+    std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
     // Decoded ahead on a worker when the loading asked for it, here otherwise.
     LoadStopwatch watch;
     const DecodedPicture picture = takePicture({path, flip == 1, mipmap == 1});
@@ -16,6 +17,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
         char message[64];
         std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", picture.error);
         std::printf("%s", message);
+        std::fflush(stdout);
         platform::showErrorMessage(message);
         return 0;
     }
