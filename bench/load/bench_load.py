@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Start to first frame of the real demo, the way a user meets it: the program on its own Xvfb
-server, music on (SDL's disk audio driver), Start pressed as soon as the setup dialog shows.
-Prints, per run, the time from the key press to the window and to the clock in its title, and
-the program's own breakdown (--load-times); once on all cores, once pinned to one.
+server, music on (SDL's disk audio driver), Start pressed half a second after the setup dialog
+shows. Prints, per run, the time from the key press to the window and to the clock in its title,
+the program's own breakdown (--load-times), the page faults up to the first frame, and the peak
+resident memory after some seconds of play; once on all cores, once pinned to one.
 
-    bench/load/bench_load.py build/orbidane [--runs 3]     (from the source folder)
+    bench/load/bench_load.py build/orbidane [--runs 3] [--dialog 0.5] [--play 20]   (from the source folder)
+
+Run it on a machine started fresh: first touches of memory dominate some of these figures.
 """
 import argparse
 import os
@@ -21,7 +24,16 @@ os.environ.setdefault("ORBIDANE_BINARY", "")
 os.environ.setdefault("ORBIDANE_RESOURCES", "")
 
 
-def run_once(binary, cores, server):
+def process_figures(pid):
+    """Minor and major page faults so far, and the peak resident memory in MB."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    with open(f"/proc/{pid}/status") as status:
+        peak = int(re.search(r"^VmHWM:\s+(\d+) kB", status.read(), re.MULTILINE).group(1))
+    return int(fields[7]), int(fields[9]), peak / 1024
+
+
+def run_once(binary, cores, server, dialog_wait, play):
     env = server.env()
     env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
     command = [binary, "--load-times"]
@@ -31,6 +43,7 @@ def run_once(binary, cores, server):
         demo = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
         dialog = server.wait_for("Convexa 2014")
         server.run("xdotool", "windowfocus", "--sync", dialog[0])
+        time.sleep(dialog_wait)  # a user reads the dialog before pressing Enter
         start = time.monotonic()
         server.run("xdotool", "key", "Return")
         window = None
@@ -40,18 +53,23 @@ def run_once(binary, cores, server):
         while not server.title(window).startswith("Orbidane - "):
             time.sleep(0.005)
         clock = time.monotonic() - start
+        minor, major, _ = process_figures(demo.pid)
+        time.sleep(play)
+        _, _, peak = process_figures(demo.pid)
         server.run("xdotool", "key", "--window", window[0], "Escape")
         demo.wait(30)
         errors.seek(0)
         steps = dict((name.strip(), float(value)) for name, value in
                      re.findall(r"^load time: (.+?)\s+([\d.]+) s$", errors.read(), re.MULTILINE))
-    return shown, clock, steps
+    return shown, clock, steps, minor, major, peak
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--dialog", type=float, default=0.5, help="seconds in the dialog before Enter")
+    parser.add_argument("--play", type=float, default=20.0, help="seconds of play before the peak memory is read")
     args = parser.parse_args()
     from demo_harness import XServer
     binary = os.path.abspath(args.binary)
@@ -59,12 +77,15 @@ def main():
     server = XServer()
     try:
         for cores in (os.cpu_count(), 1):
-            runs = [run_once(binary, cores, server) for _ in range(args.runs)]
+            runs = [run_once(binary, cores, server, args.dialog, args.play) for _ in range(args.runs)]
             print(f"{cores} core(s), {args.runs} runs, medians (load average {os.getloadavg()[0]:.1f}):")
             print(f"  Start to window            {statistics.median(r[0] for r in runs):7.3f} s")
             print(f"  Start to first frame       {statistics.median(r[1] for r in runs):7.3f} s")
             for name in runs[0][2]:
                 print(f"    {name:24s} {statistics.median(r[2][name] for r in runs):7.3f} s")
+            print(f"  page faults to first frame {statistics.median(r[3] for r in runs):7.0f} minor, "
+                  f"{statistics.median(r[4] for r in runs):.0f} major")
+            print(f"  peak resident after {args.play:.0f} s   {statistics.median(r[5] for r in runs):7.1f} MB")
     finally:
         server.stop()
 
