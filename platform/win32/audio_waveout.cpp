@@ -4,6 +4,9 @@
 // After windows.h: it needs its types.
 #include <mmsystem.h>
 
+#include <atomic>
+
+#include "backend_win32.h"
 #include "platform_audio.h"
 
 namespace platform {
@@ -12,6 +15,22 @@ struct AudioOutput {
     HWAVEOUT device = nullptr;
     WAVEHDR header{};
 };
+
+namespace {
+
+// The device open now (the demo opens one at a time), for silencing from another thread.
+std::atomic<HWAVEOUT> playingDevice{nullptr};
+
+// Stops the sound and takes the header back from the device.
+void releaseHeader(AudioOutput* output)
+{
+    if (!(output->header.dwFlags & WHDR_PREPARED))
+        return;
+    waveOutReset(output->device);
+    waveOutUnprepareHeader(output->device, &output->header, sizeof output->header);
+}
+
+}  // namespace
 
 AudioOutput* openAudioOutput(int sampleRate, int channels)
 {
@@ -27,21 +46,9 @@ AudioOutput* openAudioOutput(int sampleRate, int channels)
         delete output;
         return nullptr;
     }
+    playingDevice.store(output->device);
     return output;
 }
-
-namespace {
-
-// Stops the sound and takes the header back from the device.
-void releaseHeader(AudioOutput* output)
-{
-    if (!(output->header.dwFlags & WHDR_PREPARED))
-        return;
-    waveOutReset(output->device);
-    waveOutUnprepareHeader(output->device, &output->header, sizeof output->header);
-}
-
-}  // namespace
 
 void playAudio(AudioOutput* output, const void* bytes, size_t count)
 {
@@ -69,10 +76,18 @@ void resetAudio(AudioOutput* output)
 
 void closeAudio(AudioOutput* output)
 {
+    playingDevice.store(nullptr);
     // The header goes back to the application before the device closes.
     releaseHeader(output);
     waveOutClose(output->device);
     delete output;
+}
+
+void silenceAudioOutput()
+{
+    // A device closed meanwhile only makes the reset fail.
+    if (const HWAVEOUT device = playingDevice.load())
+        waveOutReset(device);
 }
 
 }  // namespace platform

@@ -4,7 +4,12 @@
 
 namespace platform {
 
-// The demo window's own device context (class style CS_OWNDC); null before the window exists.
+// The demo window's own device context; null while there is no window.
 HDC windowDeviceContext();
+
+// The last-moment teardown when Windows is about to end the process (console closed, logoff,
+// shutdown), callable from any thread: the desktop's display mode first, then the sound.
+void restoreDisplayMode();
+void silenceAudioOutput();
 
 }  // namespace platform

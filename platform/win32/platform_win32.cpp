@@ -1,27 +1,40 @@
 // Win32 backend of the platform layer: window class and window, display mode, cursor, WGL
-// context, message queue, timer.
+// context, the message queue turned into the demo's events, timer and frame loop.
 #include <windows.h>
 // After windows.h: it needs its types.
 #include <mmsystem.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+
 #include "backend_win32.h"
 #include "platform.h"
+#include "window_placement.h"
 
 namespace platform {
 namespace {
 
-// One record per backend: the window, its device and GL contexts and the message in hand.
 struct Win32State {
     HINSTANCE instance = nullptr;
-    const char* className = nullptr;
+    bool classRegistered = false;
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
-    WindowProc windowProc = nullptr;
-    MSG current{};  // the message peekMessage returned, for translation and dispatch
+    // Windows sends the screen-saver and monitor-power commands only to the active window, so
+    // refusing them by default keeps both away while the window has the focus.
+    bool screenSaverAllowed = false;
+    bool quitDelivered = false;  // a quit request shows as one Quit event
+    // What the window procedure made of the messages dispatched so far, oldest first.
+    std::deque<Event> events;
 };
 
 Win32State state;
+// Set from the main thread, cleared by whichever thread restores the mode first.
+std::atomic<bool> displayModeChanged{false};
+
+constexpr const char* WindowClass = "Kelvrast";
 
 constexpr DWORD FullscreenStyle = WS_POPUP | WS_VISIBLE;
 constexpr DWORD FullscreenExStyle = WS_EX_APPWINDOW;
@@ -56,47 +69,157 @@ const PIXELFORMATDESCRIPTOR pixelFormat = {
     0,
 };
 
-void deliver(MessageType type, int code = 0, int width = 0, int height = 0)
+void queueKey(Key key)
 {
-    if (!state.windowProc)
-        return;
-    Message message;
-    message.type = type;
-    message.code = code;
-    message.width = width;
-    message.height = height;
-    state.windowProc(message);
+    Event event;
+    event.type = Event::Type::KeyDown;
+    event.key = key;
+    state.events.push_back(event);
+}
+
+void queueFocus(bool focused)
+{
+    Event event;
+    event.type = Event::Type::Focus;
+    event.focused = focused;
+    state.events.push_back(event);
+}
+
+void queueResized(LPARAM clientSize)
+{
+    Event event;
+    event.type = Event::Type::Resized;
+    event.width = LOWORD(clientSize);
+    event.height = HIWORD(clientSize);
+    state.events.push_back(event);
+}
+
+// The keys the demo answers to besides Escape.
+bool keyOf(WPARAM virtualKey, Key& key)
+{
+    switch (virtualKey) {
+    case VK_SPACE:
+        key = Key::Space;
+        return true;
+    case VK_LEFT:
+        key = Key::Left;
+        return true;
+    case VK_RIGHT:
+        key = Key::Right;
+        return true;
+    case VK_HOME:
+        key = Key::Home;
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT CALLBACK demoWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        // Messages arrive before CreateWindowExA returns (a size message among them): the window
+        // is known from here on.
+        state.window = window;
+        break;
     case WM_SYSCOMMAND:
-        // No screen saver and no monitor power-down while the presentation has the focus.
-        if ((wParam & 0xfff0) == SC_SCREENSAVE || (wParam & 0xfff0) == SC_MONITORPOWER)
+        if (!state.screenSaverAllowed && ((wParam & 0xfff0) == SC_SCREENSAVE || (wParam & 0xfff0) == SC_MONITORPOWER))
             return 0;
         break;
     case WM_CLOSE:
     case WM_DESTROY:
-        deliver(MessageType::Close);
+        state.events.push_back(Event{});
         return 0;
-    case WM_KEYDOWN:
-        deliver(MessageType::KeyDown, static_cast<int>(wParam));
-        if (wParam == VK_ESCAPE)
+    case WM_KEYDOWN: {
+        if (wParam == VK_ESCAPE) {
+            queueKey(Key::Escape);
             return 0;
+        }
+        Key key;
+        if (keyOf(wParam, key))
+            queueKey(key);
         break;
+    }
     case WM_CHAR:
-        deliver(MessageType::Char, static_cast<int>(wParam));
-        if (wParam == 27)
+        // A character 27 that no Escape key-down made (see pollEvent), such as Ctrl+[.
+        if (wParam == 27) {
+            queueKey(Key::Escape);
             return 0;
+        }
         break;
     case WM_SIZE:
-        deliver(MessageType::Size, 0, LOWORD(lParam), HIWORD(lParam));
+        queueResized(lParam);
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        queueFocus(message == WM_SETFOCUS);
         break;
     default:
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool registerWindowClass()
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = demoWindowProcedure;
+    windowClass.hInstance = state.instance;
+    // No background brush: GL paints the whole client area, and an erase with a brush would
+    // wipe the last picture whenever another window passes over it (as Wine does for the
+    // loading screen under the error box).
+    windowClass.lpszClassName = WindowClass;
+    state.classRegistered = RegisterClassA(&windowClass) != 0;
+    return state.classRegistered;
+}
+
+// Exactly the requested size at 32 bits per pixel, for this process only (not stored).
+LONG enterDisplayMode(int width, int height)
+{
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmBitsPerPel = 32;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    const LONG result = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+    displayModeChanged.store(result == DISP_CHANGE_SUCCESSFUL);
+    return result;
+}
+
+bool createWindow(const WindowRequest& request)
+{
+    const DWORD style = request.fullscreen ? FullscreenStyle : WindowedStyle;
+    RECT outer{0, 0, request.width, request.height};
+    AdjustWindowRect(&outer, style, FALSE);
+    // The screen size after a mode change.
+    const Placement place = centredPlacement(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                             {outer.left, outer.top, outer.right, outer.bottom});
+    return CreateWindowExA(request.fullscreen ? FullscreenExStyle : 0, WindowClass, request.title, style, place.x,
+                           place.y, place.outerWidth, place.outerHeight, nullptr, nullptr, state.instance,
+                           nullptr) != nullptr;
+}
+
+bool createGLContext()
+{
+    const int format = ChoosePixelFormat(state.deviceContext, &pixelFormat);
+    if (format == 0 || !SetPixelFormat(state.deviceContext, format, &pixelFormat)) {
+        std::fprintf(stderr, "No OpenGL pixel format with RGBA 8-8-8-8, depth and double buffer (error %lu)\n",
+                     GetLastError());
+        return false;
+    }
+    state.glContext = wglCreateContext(state.deviceContext);
+    if (!state.glContext) {
+        std::fprintf(stderr, "Cannot create an OpenGL context (error %lu)\n", GetLastError());
+        return false;
+    }
+    if (!wglMakeCurrent(state.deviceContext, state.glContext)) {
+        std::fprintf(stderr, "Cannot make the OpenGL context current (error %lu)\n", GetLastError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -106,86 +229,64 @@ HDC windowDeviceContext()
     return state.deviceContext;
 }
 
-bool openWindowSystem(const char* className)
+void restoreDisplayMode()
+{
+    if (displayModeChanged.exchange(false))
+        ChangeDisplaySettingsA(nullptr, 0);
+}
+
+bool openWindow(const WindowRequest& request)
 {
     state.instance = GetModuleHandleA(nullptr);
-    state.className = className;
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = demoWindowProcedure;
-    windowClass.hInstance = state.instance;
-    // No background brush: GL paints the whole client area, and an erase with a brush would
-    // wipe the last picture whenever another window passes over it (as Wine does for the
-    // loading screen under the error box).
-    windowClass.lpszClassName = className;
-    return RegisterClassA(&windowClass) != 0;
-}
-
-void closeWindowSystem(const char* className)
-{
-    UnregisterClassA(className, state.instance);
-}
-
-bool enterFullscreenMode(int width, int height)
-{
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmBitsPerPel = 32;
-    mode.dmPelsWidth = static_cast<DWORD>(width);
-    mode.dmPelsHeight = static_cast<DWORD>(height);
-    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
-}
-
-void leaveFullscreenMode()
-{
-    ChangeDisplaySettingsA(nullptr, 0);
-}
-
-int showCursor(bool show)
-{
-    return ShowCursor(show ? TRUE : FALSE);
-}
-
-void screenSize(int& width, int& height)
-{
-    width = GetSystemMetrics(SM_CXSCREEN);
-    height = GetSystemMetrics(SM_CYSCREEN);
-}
-
-Rect adjustWindowRect(Rect client, bool fullscreen)
-{
-    RECT rect{client.left, client.top, client.right, client.bottom};
-    AdjustWindowRect(&rect, fullscreen ? FullscreenStyle : WindowedStyle, FALSE);
-    return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-bool createWindow(const char* title, int x, int y, int outerWidth, int outerHeight, bool fullscreen)
-{
-    state.window = CreateWindowExA(fullscreen ? FullscreenExStyle : 0, state.className, title,
-                                   fullscreen ? FullscreenStyle : WindowedStyle, x, y, outerWidth, outerHeight, nullptr,
-                                   nullptr, state.instance, nullptr);
-    if (!state.window)
+    if (!registerWindowClass()) {
+        std::fprintf(stderr, "Cannot register the window class (error %lu)\n", GetLastError());
         return false;
+    }
+    if (request.fullscreen) {
+        const LONG result = enterDisplayMode(request.width, request.height);
+        if (result != DISP_CHANGE_SUCCESSFUL) {
+            std::fprintf(stderr, "The display cannot switch to %d x %d for fullscreen (%s)\n", request.width,
+                         request.height, result == DISP_CHANGE_BADMODE ? "no such mode" : "mode change refused");
+            return false;
+        }
+    }
+    if (!createWindow(request)) {
+        std::fprintf(stderr, "Cannot create the window (error %lu)\n", GetLastError());
+        return false;
+    }
     state.deviceContext = GetDC(state.window);
-    return state.deviceContext != nullptr;
+    if (!state.deviceContext) {
+        std::fprintf(stderr, "Cannot get the window's device context\n");
+        return false;
+    }
+    return createGLContext();
 }
 
-void destroyWindow()
+void closeWindow()
 {
-    if (state.deviceContext)
+    if (state.glContext) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(state.glContext);
+        state.glContext = nullptr;
+    }
+    if (state.deviceContext) {
         ReleaseDC(state.window, state.deviceContext);
-    state.deviceContext = nullptr;
-    DestroyWindow(state.window);
-    state.window = nullptr;
+        state.deviceContext = nullptr;
+    }
+    if (state.window) {
+        DestroyWindow(state.window);
+        state.window = nullptr;
+    }
+    if (state.classRegistered) {
+        UnregisterClassA(WindowClass, state.instance);
+        state.classRegistered = false;
+    }
+    restoreDisplayMode();
+    // Whatever the window said on its way out (its destruction, the focus it lost) is moot now.
+    state.events.clear();
 }
 
-bool hasWindow()
-{
-    return state.window != nullptr;
-}
-
-bool clientSize(int& width, int& height)
+bool windowSize(int& width, int& height)
 {
     RECT rect;
     if (!state.window || !GetClientRect(state.window, &rect))
@@ -201,37 +302,29 @@ void setWindowTitle(const char* text)
         SetWindowTextA(state.window, text);
 }
 
-bool createGLContext()
+void setCursorHidden(bool hidden)
 {
-    if (!state.deviceContext)
-        return false;
-    const int format = ChoosePixelFormat(state.deviceContext, &pixelFormat);
-    if (format == 0 || !SetPixelFormat(state.deviceContext, format, &pixelFormat))
-        return false;
-    state.glContext = wglCreateContext(state.deviceContext);
-    return state.glContext != nullptr;
+    // ShowCursor moves a display counter; the cursor shows while it is not negative.
+    if (hidden) {
+        while (ShowCursor(FALSE) >= 0) {}
+    } else {
+        while (ShowCursor(TRUE) < 0) {}
+    }
 }
 
-bool makeGLContextCurrent()
+void setScreenSaverAllowed(bool allowed)
 {
-    return wglMakeCurrent(state.deviceContext, state.glContext) != FALSE;
-}
-
-void deleteGLContext()
-{
-    wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(state.glContext);
-    state.glContext = nullptr;
-}
-
-bool hasGLContext()
-{
-    return state.glContext != nullptr;
+    state.screenSaverAllowed = allowed;
 }
 
 void* glProcAddress(const char* name)
 {
-    return reinterpret_cast<void*>(wglGetProcAddress(name));
+    const PROC address = wglGetProcAddress(name);
+    // Some drivers answer a name they lack with 1, 2, 3 or -1 instead of null.
+    const intptr_t value = reinterpret_cast<intptr_t>(address);
+    if (value >= -1 && value <= 3)
+        return nullptr;
+    return reinterpret_cast<void*>(address);
 }
 
 void swapBuffers()
@@ -239,42 +332,30 @@ void swapBuffers()
     SwapBuffers(state.deviceContext);
 }
 
-void setWindowProc(WindowProc proc)
+bool pollEvent(Event& event)
 {
-    state.windowProc = proc;
-}
-
-bool peekMessage(Message& message)
-{
-    static bool signalDelivered = false;
-    message = Message{};
-    if (quitRequested() && !signalDelivered) {
-        signalDelivered = true;
-        message.type = MessageType::Quit;
-        state.current = MSG{};
+    if (quitRequested() && !state.quitDelivered) {
+        state.quitDelivered = true;
+        event = Event{};
         return true;
     }
-    if (!PeekMessageA(&state.current, nullptr, 0, 0, PM_REMOVE))
+    MSG message;
+    while (state.events.empty() && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            state.events.push_back(Event{});
+            break;
+        }
+        // Escape is answered at its key-down; the character that translation would add is a
+        // second Escape.
+        if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE)
+            TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (state.events.empty())
         return false;
-    if (state.current.message == WM_QUIT)
-        message.type = MessageType::Quit;
+    event = state.events.front();
+    state.events.pop_front();
     return true;
-}
-
-void translateMessage(const Message&)
-{
-    TranslateMessage(&state.current);
-}
-
-void dispatchMessage(const Message&)
-{
-    // The window procedure sees the message through the class's own procedure above.
-    DispatchMessageA(&state.current);
-}
-
-void postQuitMessage()
-{
-    PostQuitMessage(0);
 }
 
 uint32_t milliseconds()
@@ -287,6 +368,19 @@ void sleepMilliseconds(uint32_t ms)
     Sleep(ms);
 }
 
-void shutdown() {}
+void runFrames(FrameFunction frame, void* context)
+{
+    for (;;) {
+        const FrameResult result = frame(context);
+        if (!result.goOn)
+            return;
+        Sleep(result.restMilliseconds);
+    }
+}
+
+void shutdown()
+{
+    // Nothing of Windows' stays open past the window: each part is released where it closes.
+}
 
 }  // namespace platform

@@ -1,33 +1,102 @@
-// Windows system part of the backend: quit requests from the console, the program's own path
-// and whole-file reads.
+// Windows system part of the backend: the parent's console, quit requests from the console,
+// the program's own path and whole-file reads.
 #include <windows.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 
+#include "backend_win32.h"
 #include "platform.h"
 
 namespace platform {
 namespace {
 
-std::atomic<bool> quitSignalled{false};
+// The signal number of the first quit request, 0 while there is none.
+std::atomic<int> quitSignalNumber{0};
+std::atomic<bool> secondRequestEnds{false};
 
-// Runs on a thread of its own; the main thread sees the flag.
-BOOL WINAPI onConsoleControl(DWORD event)
+// Windows ends the process this long after a console close (20 s after a logoff or shutdown)
+// whatever the handler does; the run's own ending gets most of it.
+constexpr DWORD CleanEndMilliseconds = 3000;
+
+int signalOf(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
+        return SIGINT;
     case CTRL_BREAK_EVENT:
+        return SIGBREAK;
     case CTRL_CLOSE_EVENT:
-        quitSignalled.store(true);
-        return TRUE;
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        return SIGTERM;
     default:
-        return FALSE;
+        return 0;
     }
+}
+
+// Runs on a thread of its own; the main thread sees the request through quitRequested.
+BOOL WINAPI onConsoleControl(DWORD event)
+{
+    const int signal = signalOf(event);
+    if (signal == 0)
+        return FALSE;
+    int none = 0;
+    if (!quitSignalNumber.compare_exchange_strong(none, signal) && secondRequestEnds.load())
+        return FALSE;  // the default handler ends the process
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        return TRUE;
+    // Windows ends the process as soon as this returns. The main thread ends the run meanwhile
+    // (and with it the process, this thread included); if it has not done so in time, what must
+    // not outlive the process is put back here.
+    Sleep(CleanEndMilliseconds);
+    restoreDisplayMode();
+    silenceAudioOutput();
+    return TRUE;
+}
+
+// A handle the standard stream can write to: a file, a pipe or a console.
+bool writable(HANDLE handle)
+{
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Sends a standard stream that has no destination to the console.
+void reopenOnConsole(FILE* stream, int descriptor)
+{
+#ifndef _UCRT
+    // Wine's C runtime reopens no stream that started without a descriptor (Microsoft's does):
+    // the stream gets its usual one back first.
+    if (_fileno(stream) < 0)
+        stream->_file = descriptor;
+#endif
+    std::freopen("CONOUT$", "w", stream);
+}
+
+// A GUI program starts without a console, so its output (--help, --version, errors, the
+// benchmark table) would go nowhere when started from a command prompt: the streams without a
+// destination go to the console of the parent, when it has one. Redirected streams stay as
+// they are.
+void attachParentConsole()
+{
+    const bool outputMissing = !writable(GetStdHandle(STD_OUTPUT_HANDLE));
+    const bool errorsMissing = !writable(GetStdHandle(STD_ERROR_HANDLE));
+    if (!(outputMissing || errorsMissing))
+        return;
+    // Access is denied when the process has a console already (Wine gives a GUI program its
+    // parent's): that one will do.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+        return;
+    if (outputMissing)
+        reopenOnConsole(stdout, 1);
+    if (errorsMissing)
+        reopenOnConsole(stderr, 2);
 }
 
 HANDLE openForReading(const char* path)
 {
-    // FILE_FLAG_BACKUP_SEMANTICS lets a directory open, as it does on the other platform.
+    // FILE_FLAG_BACKUP_SEMANTICS lets a directory open, as POSIX open() does: it reads as empty.
     return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
@@ -36,7 +105,8 @@ HANDLE openForReading(const char* path)
 
 void prepareProcess(int, char**)
 {
-    // The Windows heap needs no setting made before the program starts.
+    // The Windows heap needs no setting made before the program starts; the console does.
+    attachParentConsole();
 }
 
 void returnLargeBlocksWhenFreed()
@@ -44,14 +114,20 @@ void returnLargeBlocksWhenFreed()
     // The Windows heap hands large blocks back to the system by itself.
 }
 
-void catchQuitSignals()
+void catchQuitRequests(bool secondEndsAtOnce)
 {
+    secondRequestEnds.store(secondEndsAtOnce);
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 
 bool quitRequested()
 {
-    return quitSignalled.load();
+    return quitSignalNumber.load() != 0;
+}
+
+int quitSignal()
+{
+    return quitSignalNumber.load();
 }
 
 std::string executablePath()

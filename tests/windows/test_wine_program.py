@@ -4,31 +4,87 @@ All tests share one Xvfb server and the build's Wine prefix, so that Wine's desk
 stays on one display; Wine places and frames its windows itself (no window manager).
 """
 import os
+import pty
 import re
+import select
 import subprocess
+import tempfile
 import time
 import unittest
 
-from demo_harness import Demo, XServer
+from demo_harness import BINARY, LAUNCHER, Demo, XServer
 
 DIALOG = "Convexa 2014"
 TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
+PLAYER_CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \(\d+ x \d+\)( - paused)?$")
+VERSION = re.compile(r"^orbidane \d+\.\d+\.\d+\n$")
 WINESERVER = os.environ["ORBIDANE_WINESERVER"]
+CONSOLE_LAUNCHER = os.environ["CONSOLE_LAUNCHER"]
 server = None
 
 
+sound_config = None
+
+
 def setUpModule():
-    global server
+    global server, sound_config
     subprocess.run([WINESERVER, "-w"], check=False)  # a server left by a test without display
     server = XServer(1024, 768)
+    # A sound device for waveOut: ALSA's null output, which takes every sample at once.
+    sound_config = tempfile.NamedTemporaryFile("w", prefix="orbidane-alsa-", suffix=".conf")
+    sound_config.write("pcm.!default { type null }\n")
+    sound_config.flush()
 
 
 def tearDownModule():
     subprocess.run([WINESERVER, "-k"], check=False)
     server.stop()
+    sound_config.close()
 
 
-class WineProgramTest(unittest.TestCase):
+def with_sound_device():
+    return {"ALSA_CONFIG_PATH": sound_config.name}
+
+
+def windows_path(path):
+    """The path as Windows programs under Wine name it (drive Z: is the root)."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def run_in_console(*args, timeout=60):
+    """Starts the program as a command prompt starts a GUI program (no standard handles, the
+    prompt's console) on a terminal; returns the exit code and the text the terminal shows,
+    without its control sequences and blanks (Wine's console draws blanks as cursor moves)."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([*LAUNCHER, CONSOLE_LAUNCHER, windows_path(BINARY), *args], stdin=slave, stdout=slave,
+                               stderr=slave, start_new_session=True)
+    os.close(slave)
+    shown = bytearray()
+    deadline = time.monotonic() + timeout
+    # Wine's server may keep the terminal open after the program: read until the program has
+    # ended and the terminal is quiet.
+    while time.monotonic() < deadline:
+        readable, _, _ = select.select([master], [], [], 0.2)
+        if readable:
+            try:
+                shown += os.read(master, 4096)
+                continue
+            except OSError:  # the last writer has gone
+                break
+        if process.poll() is not None:
+            break
+    os.close(master)
+    code = process.wait(max(1.0, deadline - time.monotonic()))
+    return code, re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\s", "", shown.decode(errors="replace"))
+
+
+def send_close():
+    """WM_CLOSE to the program's windows, as taskkill without /F sends it."""
+    subprocess.run([*LAUNCHER, "taskkill", "/IM", os.path.basename(BINARY)], env=server.env(), check=True,
+                   capture_output=True)
+
+
+class WineTest(unittest.TestCase):
     def setUp(self):
         self.demos = []
 
@@ -61,6 +117,18 @@ class WineProgramTest(unittest.TestCase):
                 self.fail(f"no client window under {window}: {tree}")
             time.sleep(0.05)
 
+    def wait_clock(self, window, accept, timeout=60):
+        """(seconds, paused) from the title once `accept` takes it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            match = PLAYER_CLOCK.match(server.title(window))
+            if match and accept(reading := (int(match[1]) * 60 + int(match[2]), bool(match[3]))):
+                return reading
+            self.assertLess(time.monotonic(), deadline, f"title never matched; last {server.title(window)!r}")
+            time.sleep(0.05)
+
+
+class ShellTest(WineTest):
     def test_dialog_escape_ends_with_zero_and_no_window(self):
         demo = self.start()
         self.dialog_keys("Escape")
@@ -113,6 +181,91 @@ class WineProgramTest(unittest.TestCase):
         server.keys(error, "Return")
         self.assertEqual(demo.wait(30), 1)
         self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])
+
+
+class OutputTest(WineTest):
+    def run_redirected(self, *args):
+        return subprocess.run([*LAUNCHER, BINARY, *args], capture_output=True, text=True, timeout=60)
+
+    def test_help_version_and_usage_errors_reach_redirected_output(self):
+        version = self.run_redirected("--version")
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout, VERSION)
+        shown = self.run_redirected("--help")
+        self.assertEqual(shown.returncode, 0)
+        self.assertIn("--start T", shown.stdout)
+        bad = self.run_redirected("--bogus")
+        self.assertEqual(bad.returncode, 2)
+        first, rest = bad.stderr.split("\n", 1)
+        self.assertEqual(first, "orbidane: unknown option '--bogus'")
+        self.assertTrue(rest.startswith("Usage: orbidane"))
+
+    def test_help_version_and_usage_errors_reach_the_console_it_was_started_from(self):
+        code, shown = run_in_console("--version")
+        self.assertEqual(code, 0)
+        self.assertRegex(shown, r"^orbidane\d+\.\d+\.\d+$")
+        code, shown = run_in_console("--help")
+        self.assertEqual(code, 0)
+        self.assertIn("--startT", shown)
+        code, shown = run_in_console("--bogus")
+        self.assertEqual(code, 2)
+        self.assertTrue(shown.startswith("orbidane:unknownoption'--bogus'Usage:orbidane"), shown)
+
+
+class PlayerTest(WineTest):
+    def test_start_pause_seek_and_home_with_music_through_waveout(self):
+        demo = self.start(args=["--start", "100"], env=with_sound_device())
+        window = server.wait_for("Orbidane", timeout=60)
+        first = self.wait_clock(window, lambda c: True, timeout=180)
+        self.assertTrue(100 <= first[0] < 110, first)
+
+        server.keys(window, "space")
+        held = self.wait_clock(window, lambda c: c[1])
+        time.sleep(1.5)
+        self.assertEqual(self.wait_clock(window, lambda c: True), held, "the clock ran on while paused")
+
+        server.keys(window, "Right")
+        ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
+        self.assertEqual(ahead, (held[0] + 10, True), "seeking while paused stays paused")
+        server.keys(window, "Left", "Left")
+        self.wait_clock(window, lambda c: c[0] == held[0] - 10)
+        server.keys(window, "Home")
+        self.wait_clock(window, lambda c: c[0] == 0)
+
+        server.keys(window, "space")
+        self.wait_clock(window, lambda c: not c[1] and c[0] >= 2)  # running again from 0
+        server.keys(window, "Escape")
+        self.assertEqual(demo.wait(30), 0)
+        self.assertNotIn("Error", demo.output()[1])
+
+
+class CloseTest(WineTest):
+    """WM_CLOSE, as taskkill without /F sends it, ends the program cleanly in every phase."""
+
+    def test_close_in_the_dialog(self):
+        demo = self.start()
+        server.wait_for(DIALOG, timeout=60)
+        send_close()
+        self.assertEqual(demo.wait(30), 0)
+        self.assertIsNone(server.find("Orbidane"))
+
+    def test_close_during_loading(self):
+        # The load times are reported at the first frame: none means the run ended before it.
+        demo = self.start(args=["--no-music", "--load-times"])
+        demo.wait_for_output("Reading image")
+        send_close()
+        self.assertEqual(demo.wait(30), 0)
+        self.assertNotIn("load time:", demo.output()[1])
+        self.assertNotIn("Error", demo.output()[1])
+
+    def test_close_while_playing_with_music(self):
+        demo = self.start(args=["--size", "800x450", "--load-times"], env=with_sound_device())
+        window = server.wait_for("Orbidane", timeout=60)
+        self.wait_clock(window, lambda c: True, timeout=180)
+        send_close()
+        self.assertEqual(demo.wait(30), 0)
+        self.assertIn("load time:", demo.output()[1])
+        self.assertNotIn("Error", demo.output()[1])
 
 
 def pixel(width, pixels, x, y):
