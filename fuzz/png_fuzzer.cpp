@@ -23,7 +23,8 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
     uint32_t expectedWidth = 0, expectedHeight = 0;
     const int expectedResult =
         reference::decodePngImage(expected, expectedWidth, expectedHeight, data, size, convertToRgba);
-    const bool sizeRead = result != 48 && result != 27 && result != 28 && result != 29;
+    const bool sizeRead = result != pngErrorEmptyInput && result != pngErrorFileTooShort &&
+                          result != pngErrorSignature && result != pngErrorFirstChunkNotHeader;
     if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
         (result == 0 && pixels != expected))
         std::abort();
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, false);
     matchReference(rgba, width, height, rgbaResult, data, size, true);
     matchReference(raw, rawWidth, rawHeight, rawResult, data, size, false);
-    const bool paletteIndexError = rgbaResult == 46 || rgbaResult == 47;
+    const bool paletteIndexError = rgbaResult == pngErrorPaletteIndex || rgbaResult == pngErrorSubBytePaletteIndex;
     if (rgbaResult != rawResult && !(rawResult == 0 && paletteIndexError))
         std::abort();
     if (rgbaResult == 0 && (rgba.size() != uint64_t(width) * height * 4 || width != rawWidth || height != rawHeight))

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -219,60 +220,71 @@ std::vector<PngCase> malformedFiles()
     const Bytes valid = greyFile();
     const size_t firstChunk = 33;  // after the signature and IHDR
 
-    cases.push_back({"28 bytes", Bytes(valid.begin(), valid.begin() + 28), 27});
+    cases.push_back({"28 bytes", Bytes(valid.begin(), valid.begin() + 28), pngErrorFileTooShort});
     Bytes badSignature = valid;
     badSignature[1] = 'p';
-    cases.push_back({"signature", badSignature, 28});
-    cases.push_back({"first chunk not IHDR", buildPng({{"tEXt", Bytes(13, 'a')}, iendChunk()}), 29});
-    cases.push_back({"header only", Bytes(valid.begin(), valid.begin() + firstChunk), 30});
-    cases.push_back({"no IEND", buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines)}), 30});
-    cases.push_back({"IEND without its CRC", Bytes(valid.begin(), valid.end() - 4), 30});
+    cases.push_back({"signature", badSignature, pngErrorSignature});
+    cases.push_back(
+        {"first chunk not IHDR", buildPng({{"tEXt", Bytes(13, 'a')}, iendChunk()}), pngErrorFirstChunkNotHeader});
+    cases.push_back({"header only", Bytes(valid.begin(), valid.begin() + firstChunk), pngErrorChunkHeaderPastEnd});
+    cases.push_back(
+        {"no IEND", buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines)}), pngErrorChunkHeaderPastEnd});
+    cases.push_back({"IEND without its CRC", Bytes(valid.begin(), valid.end() - 4), pngErrorChunkHeaderPastEnd});
     for (unsigned char type : {1, 5, 7})
-        cases.push_back({"colour type " + std::to_string(type), greyFileWithHeaderByte(9, type), 31});
-    cases.push_back({"compression method", greyFileWithHeaderByte(10, 1), 32});
-    cases.push_back({"filter method", greyFileWithHeaderByte(11, 1), 33});
-    cases.push_back({"interlace method", greyFileWithHeaderByte(12, 2), 34});
+        cases.push_back({"colour type " + std::to_string(type), greyFileWithHeaderByte(9, type), pngErrorColourType});
+    cases.push_back({"compression method", greyFileWithHeaderByte(10, 1), pngErrorCompressionMethod});
+    cases.push_back({"filter method", greyFileWithHeaderByte(11, 1), pngErrorFilterMethod});
+    cases.push_back({"interlace method", greyFileWithHeaderByte(12, 2), pngErrorInterlaceMethod});
     {
         PngChunk header = ihdrChunk(2, 2, 8, 7);
         header.data[10] = 1;
-        cases.push_back({"methods are checked before the colour type", buildPng({header, iendChunk()}), 32});
+        cases.push_back(
+            {"methods are checked before the colour type", buildPng({header, iendChunk()}), pngErrorCompressionMethod});
     }
     for (auto [type, depth] : {std::pair{0, 3}, {2, 4}, {3, 16}, {4, 4}, {6, 1}})
         cases.push_back({"depth " + std::to_string(depth) + " for type " + std::to_string(type),
-                         buildPng({ihdrChunk(2, 2, depth, type), iendChunk()}), 37});
+                         buildPng({ihdrChunk(2, 2, depth, type), iendChunk()}), pngErrorBitDepth});
     {
         Bytes file = valid;
         putBigEndian32(&file[firstChunk], uint32_t(file.size()));  // IDAT claims more than is left
-        cases.push_back({"chunk past the end", file, 35});
+        cases.push_back({"chunk past the end", file, pngErrorChunkPastEnd});
         putBigEndian32(&file[firstChunk], 0x80000000u);
-        cases.push_back({"chunk length 2^31", file, 63});
+        cases.push_back({"chunk length 2^31", file, pngErrorChunkLengthTooLarge});
     }
-    cases.push_back(
-        {"PLTE of 771 bytes", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"PLTE", Bytes(771, 1)}}), 38});
-    cases.push_back(
-        {"tRNS before PLTE", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"tRNS", {0}}, paletteChunk(100)}), 39});
+    cases.push_back({"PLTE of 771 bytes", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"PLTE", Bytes(771, 1)}}),
+                     pngErrorPaletteTooLarge});
+    cases.push_back({"tRNS before PLTE",
+                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"tRNS", {0}}, paletteChunk(100)}),
+                     pngErrorTransparencyBeyondPalette});
     cases.push_back({"tRNS longer than the palette",
-                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {paletteChunk(2), {"tRNS", {0, 0, 0}}}), 39});
+                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {paletteChunk(2), {"tRNS", {0, 0, 0}}}),
+                     pngErrorTransparencyBeyondPalette});
+    cases.push_back({"grey tRNS of 6 bytes", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"tRNS", Bytes(6, 0)}}),
+                     pngErrorGreyKeyLength});
+    cases.push_back({"RGB tRNS of 2 bytes",
+                     withHeader(ihdrChunk(2, 1, 8, 2), {0, 1, 2, 3, 4, 5, 6}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTruecolourKeyLength});
+    cases.push_back({"tRNS with grey alpha", withHeader(ihdrChunk(1, 1, 8, 4), {0, 1, 2}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTransparencyWithAlpha});
+    cases.push_back({"tRNS with RGBA", withHeader(ihdrChunk(1, 1, 8, 6), {0, 1, 2, 3, 4}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTransparencyWithAlpha});
+    cases.push_back({"8-bit index past the palette", withHeader(ihdrChunk(2, 1, 8, 3), {0, 1, 2}, {paletteChunk(2)}),
+                     pngErrorPaletteIndex});
     cases.push_back(
-        {"grey tRNS of 6 bytes", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"tRNS", Bytes(6, 0)}}), 40});
+        {"8-bit palette image without PLTE", withHeader(ihdrChunk(2, 1, 8, 3), {0, 0, 0}), pngErrorPaletteIndex});
+    cases.push_back({"2-bit index past the palette",
+                     withHeader(ihdrChunk(4, 1, 2, 3), {0, 0b00011011}, {paletteChunk(3)}),
+                     pngErrorSubBytePaletteIndex});
     cases.push_back(
-        {"RGB tRNS of 2 bytes", withHeader(ihdrChunk(2, 1, 8, 2), {0, 1, 2, 3, 4, 5, 6}, {{"tRNS", Bytes(2, 0)}}), 41});
-    cases.push_back(
-        {"tRNS with grey alpha", withHeader(ihdrChunk(1, 1, 8, 4), {0, 1, 2}, {{"tRNS", Bytes(2, 0)}}), 42});
-    cases.push_back(
-        {"tRNS with RGBA", withHeader(ihdrChunk(1, 1, 8, 6), {0, 1, 2, 3, 4}, {{"tRNS", Bytes(2, 0)}}), 42});
-    cases.push_back(
-        {"8-bit index past the palette", withHeader(ihdrChunk(2, 1, 8, 3), {0, 1, 2}, {paletteChunk(2)}), 46});
-    cases.push_back({"8-bit palette image without PLTE", withHeader(ihdrChunk(2, 1, 8, 3), {0, 0, 0}), 46});
-    cases.push_back(
-        {"2-bit index past the palette", withHeader(ihdrChunk(4, 1, 2, 3), {0, 0b00011011}, {paletteChunk(3)}), 47});
-    cases.push_back({"1-bit palette image without PLTE", withHeader(ihdrChunk(1, 1, 1, 3), {0, 0}), 47});
-    cases.push_back({"unknown critical chunk", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"ABCD", {}}}), 69});
-    cases.push_back({"second IHDR", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {ihdrChunk(2, 2, 8, 0)}), 69});
-    cases.push_back({"filter type 5", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20, 5, 30, 40}), 36});
+        {"1-bit palette image without PLTE", withHeader(ihdrChunk(1, 1, 1, 3), {0, 0}), pngErrorSubBytePaletteIndex});
+    cases.push_back({"unknown critical chunk", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"ABCD", {}}}),
+                     pngErrorUnknownCriticalChunk});
+    cases.push_back({"second IHDR", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {ihdrChunk(2, 2, 8, 0)}),
+                     pngErrorUnknownCriticalChunk});
+    cases.push_back({"filter type 5", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20, 5, 30, 40}), pngErrorFilterType});
     // 2 x 2 Adam7: pass 1 holds pixel (0,0), pass 6 pixel (1,0), pass 7 the second row.
-    cases.push_back(
-        {"filter type 5 in an Adam7 pass", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 5, 30, 40}), 36});
+    cases.push_back({"filter type 5 in an Adam7 pass", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 5, 30, 40}),
+                     pngErrorFilterType});
     cases.push_back({"a row missing", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20}), pngErrorDataTooShort});
     cases.push_back(
         {"an Adam7 pass cut short", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 0, 30}), pngErrorDataTooShort});
@@ -282,9 +294,9 @@ std::vector<PngCase> malformedFiles()
                      pngErrorImageTooLarge});
     cases.push_back({"width * height * bpp overflows", withHeader(ihdrChunk(8192, 8192, 16, 6), greyScanlines),
                      pngErrorImageTooLarge});
-    cases.push_back({"no IDAT", buildPng({ihdrChunk(2, 2, 8, 0), iendChunk()}), 53});
-    cases.push_back(
-        {"bad zlib header", buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", {0x78, 0x9D, 3, 0}}, iendChunk()}), 24});
+    cases.push_back({"no IDAT", buildPng({ihdrChunk(2, 2, 8, 0), iendChunk()}), inflateErrorStreamTooShort});
+    cases.push_back({"bad zlib header", buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", {0x78, 0x9D, 3, 0}}, iendChunk()}),
+                     inflateErrorHeaderCheck});
     {
         DeflateWriter w;  // a match before any output
         w.blockHeader(true, 1), w.fixedSymbol(257), w.fixedDistance(0), w.fixedSymbol(256);
@@ -301,19 +313,32 @@ TEST(PngDecoder, EachMalformedFileFailsWithItsCode)
         EXPECT_EQ(c.code, decode(c.file).code) << c.name;
 }
 
+// Each code of the file has a case above (pngErrorEmptyInput below); a code added to the list
+// needs one too.
+TEST(PngDecoder, EveryPngCodeHasAMalformedFile)
+{
+    std::set<int> tested{pngErrorEmptyInput};
+    for (const PngCase& c : malformedFiles())
+        tested.insert(c.code);
+    for (const DecodeErrorInfo& error : decodeErrors)
+        if (error.stage == DecodeStage::png) {
+            EXPECT_EQ(1u, tested.count(error.code)) << "no file fails with " << error.code << ": " << error.meaning;
+        }
+}
+
 TEST(PngDecoder, EmptyInputIsRefused)
 {
     const Bytes file = greyFile();
     std::vector<unsigned char> pixels;
     uint32_t width, height;
-    EXPECT_EQ(48, decodePngImage(pixels, width, height, file.data(), 0, true));
-    EXPECT_EQ(48, decodePngImage(pixels, width, height, nullptr, file.size(), true));
+    EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, file.data(), 0, true));
+    EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, nullptr, file.size(), true));
 }
 
 TEST(PngDecoder, ReportsTheSizeWhenALaterStepFails)
 {
     const DecodeResult result = decode(buildPng({ihdrChunk(300, 7, 8, 0)}));
-    EXPECT_EQ(30, result.code);
+    EXPECT_EQ(pngErrorChunkHeaderPastEnd, result.code);
     EXPECT_EQ(300u, result.width);
     EXPECT_EQ(7u, result.height);
 }
@@ -386,7 +411,7 @@ TEST(PngDecoder, ZeroWidthOrHeightGivesNoPixels)
         EXPECT_EQ(0, result.code) << c.name;
         EXPECT_TRUE(result.pixels.empty()) << c.name;
     }
-    EXPECT_EQ(36, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
+    EXPECT_EQ(pngErrorFilterType, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
 }
 
 // ---- Differential against the former decoder -----------------------------------------------
@@ -402,7 +427,8 @@ void expectSameAsReference(const Bytes& file, const std::string& name)
                                                   file.size(), convertToRgba);
         const DecodeResult actual = decode(file, convertToRgba);
         ASSERT_EQ(expected.code, actual.code) << name << ", RGBA " << convertToRgba;
-        const bool sizeRead = expected.code != 48 && expected.code != 27 && expected.code != 28 && expected.code != 29;
+        const bool sizeRead = expected.code != pngErrorEmptyInput && expected.code != pngErrorFileTooShort &&
+                              expected.code != pngErrorSignature && expected.code != pngErrorFirstChunkNotHeader;
         if (sizeRead) {
             ASSERT_EQ(expected.width, actual.width) << name;
             ASSERT_EQ(expected.height, actual.height) << name;
