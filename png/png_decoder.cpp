@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 where the target has it, unless the build asks for the scalar path (a build the tests run,
+// since 32-bit x86 without -msse2 has only that).
+#if defined(__SSE2__) && !defined(ORBIDANE_PNG_SCALAR)
+#define ORBIDANE_PNG_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -241,7 +244,7 @@ void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t 
         row[i] += paeth(row[i - byteWidth], above[i], above[i - byteWidth]);
 }
 
-#if defined(__SSE2__)
+#ifdef ORBIDANE_PNG_SSE2
 // One pixel of 3 to 8 bytes per step: each pixel depends on the one to its left, so the width
 // is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes are
 // read with 4 and 8-byte loads (the extra bytes belong to the next pixel and are ignored) and
@@ -251,19 +254,22 @@ constexpr size_t loadWidth = Bytes == 3   ? 4
                              : Bytes == 6 ? 8
                                           : Bytes;
 
+// Through an 8-byte buffer and 64-bit vector moves, which 32-bit x86 has too; the compilers turn
+// the copies into single loads and stores.
 template <size_t Load>
 __m128i loadBytes(const unsigned char* p)
 {
-    long long value = 0;
-    std::memcpy(&value, p, Load);
-    return _mm_cvtsi64_si128(value);
+    unsigned char buffer[8] = {};
+    std::memcpy(buffer, p, Load);
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(buffer));
 }
 
 template <size_t Count>
 void storeBytes(unsigned char* p, __m128i bytes)
 {
-    const long long value = _mm_cvtsi128_si64(bytes);
-    std::memcpy(p, &value, Count);
+    unsigned char buffer[8];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(buffer), bytes);
+    std::memcpy(p, buffer, Count);
 }
 
 // Left neighbour a and upper-left c carried from pixel to pixel (c in 16-bit lanes).
@@ -340,7 +346,7 @@ void unfilterWide(unsigned char* row, const unsigned char* above, size_t length,
 void unfilterFromLeft(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length,
                       unsigned filterType)
 {
-#if defined(__SSE2__)
+#ifdef ORBIDANE_PNG_SSE2
     switch (byteWidth) {
     case 3:
         return unfilterWide<3>(row, above, length, filterType);
