@@ -4,8 +4,10 @@
 // succeeds, bar an out-of-range palette index), and whatever libpng decodes (CRCs ignored) we
 // decode to the same RGBA; libpng is stricter, so the converse does not hold.
 #include "png_decoder.h"
-#include "png_oracle.h"
 #include "reference.h"
+#ifndef ORBIDANE_WITHOUT_LIBPNG
+#include "png_oracle.h"
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -58,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
     }
 
+#ifndef ORBIDANE_WITHOUT_LIBPNG  // the Windows build's replay: mingw has no libpng
     // libpng reserves the whole image before reading any data: only ask it about modest sizes.
     constexpr uint64_t libpngPixelLimit = uint64_t(1) << 24;
     LibpngImage expected;
     if (uint64_t(width) * height <= libpngPixelLimit && readPngRgbaWithLibpng(Bytes(data, data + size), expected) &&
         (rgbaResult != 0 || expected.width != width || expected.height != height || expected.pixels != rgba))
         std::abort();
+#endif
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "crafting.h"
 #include "inflate.h"
-#include "png_oracle.h"
 #include "reference.h"
+#include "zlib_oracle.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

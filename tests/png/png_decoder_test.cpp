@@ -1,8 +1,7 @@
+// The decoder on hand-made files and against the former decoder; needs zlib but not libpng.
 #include "crafting.h"
-#include "inflate.h"
+#include "decode_checks.h"
 #include "png_decoder.h"
-#include "png_oracle.h"
-#include "reference.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,169 +11,6 @@
 #include <string>
 
 namespace {
-
-struct DecodeResult {
-    int code = -1;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    Bytes pixels;
-};
-
-DecodeResult decode(const Bytes& file, bool convertToRgba = true)
-{
-    DecodeResult result;
-    result.code = decodePngImage(result.pixels, result.width, result.height, file.data(), file.size(), convertToRgba);
-    return result;
-}
-
-// ---- Differential against libpng -----------------------------------------------------------
-
-struct Format {
-    int colourType;
-    int bitDepth;
-};
-
-unsigned channelsOf(int colourType)
-{
-    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-}
-
-size_t rowBytesOf(const PngContent& content)
-{
-    return (size_t(content.width) * channelsOf(content.colourType) * content.bitDepth + 7) / 8;
-}
-
-// Sample `index` of one row in the file layout (MSB first below 8 bits, big-endian at 16).
-unsigned getSample(const unsigned char* row, size_t index, int depth)
-{
-    if (depth == 16)
-        return row[2 * index] << 8 | row[2 * index + 1];
-    if (depth == 8)
-        return row[index];
-    const size_t bit = index * depth;
-    return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-}
-
-void setSample(unsigned char* row, size_t index, int depth, unsigned value)
-{
-    if (depth == 16) {
-        row[2 * index] = static_cast<unsigned char>(value >> 8);
-        row[2 * index + 1] = static_cast<unsigned char>(value);
-    } else if (depth == 8) {
-        row[index] = static_cast<unsigned char>(value);
-    } else {
-        const size_t bit = index * depth;
-        const unsigned shift = 8 - depth - bit % 8;
-        row[bit / 8] = static_cast<unsigned char>((row[bit / 8] & ~(((1u << depth) - 1) << shift)) | value << shift);
-    }
-}
-
-// Random samples; with `transparency`, a palette tRNS shorter than the palette, or a colour key
-// that pixel 0 matches and pixel 1 misses by one low bit of one sample.
-PngContent makeImage(Format format, uint32_t width, uint32_t height, bool transparency, std::mt19937& rng)
-{
-    PngContent content;
-    content.width = width;
-    content.height = height;
-    content.colourType = format.colourType;
-    content.bitDepth = format.bitDepth;
-    const size_t rowBytes = rowBytesOf(content);
-    content.rows.resize(rowBytes * height);
-    for (auto& byte : content.rows)
-        byte = static_cast<unsigned char>(rng());
-
-    const unsigned channels = channelsOf(format.colourType);
-    if (format.colourType == 3) {
-        const unsigned entries = format.bitDepth == 8 ? 200 : (1u << format.bitDepth) - (format.bitDepth > 1);
-        content.palette.resize(3 * entries);
-        for (auto& byte : content.palette)
-            byte = static_cast<unsigned char>(rng());
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-                setSample(&content.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
-        if (transparency) {
-            content.paletteAlpha.resize(entries / 2 + 1);
-            for (auto& byte : content.paletteAlpha)
-                byte = static_cast<unsigned char>(rng());
-        }
-    } else if (transparency && (format.colourType == 0 || format.colourType == 2)) {
-        unsigned char* row = content.rows.data();
-        unsigned key[3];
-        for (unsigned c = 0; c < channels; ++c)
-            key[c] = getSample(row, c, format.bitDepth);
-        content.hasColourKey = true;
-        content.keyRed = static_cast<uint16_t>(key[0]);
-        content.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
-        content.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
-        if (width > 1) {
-            for (unsigned c = 0; c < channels; ++c)
-                setSample(row, channels + c, format.bitDepth, key[c]);
-            const unsigned last = channels + channels - 1;
-            setSample(row, last, format.bitDepth, key[channels - 1] ^ 1);
-        }
-    }
-    return content;
-}
-
-// The stored samples as one block: rows end to end, sub-byte rows without their padding.
-Bytes packedSamples(const PngContent& content)
-{
-    const size_t rowBytes = rowBytesOf(content);
-    const unsigned channels = channelsOf(content.colourType);
-    if (content.bitDepth >= 8)
-        return content.rows;
-    Bytes packed((size_t(content.width) * content.height * channels * content.bitDepth + 7) / 8, 0);
-    size_t index = 0;
-    for (uint32_t y = 0; y < content.height; ++y)
-        for (uint32_t x = 0; x < content.width; ++x, ++index)
-            setSample(packed.data(), index, content.bitDepth,
-                      getSample(&content.rows[y * rowBytes], x, content.bitDepth));
-    return packed;
-}
-
-class PngMatchesLibpng : public testing::TestWithParam<Format> {};
-
-TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
-{
-    const Format format = GetParam();
-    const bool hasTransparencyChunk = format.colourType == 0 || format.colourType == 2 || format.colourType == 3;
-    std::mt19937 rng(format.colourType * 100 + format.bitDepth);
-    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {5, 3}, {3, 10}, {33, 17}};
-    for (bool interlaced : {false, true})
-        for (int filter = 0; filter <= 4; ++filter)
-            for (auto [width, height] : sizes)
-                for (bool transparency : {false, true}) {
-                    if (transparency && !hasTransparencyChunk)
-                        continue;
-                    PngContent content = makeImage(format, width, height, transparency, rng);
-                    content.interlaced = interlaced;
-                    content.filterType = filter;
-                    SCOPED_TRACE(testing::Message() << width << "x" << height << " interlaced " << interlaced
-                                                    << " filter " << filter << " tRNS " << transparency);
-                    const Bytes file = writePngWithLibpng(content);
-                    LibpngImage expected;
-                    ASSERT_TRUE(readPngRgbaWithLibpng(file, expected));
-
-                    const DecodeResult rgba = decode(file, true);
-                    ASSERT_EQ(0, rgba.code);
-                    EXPECT_EQ(width, rgba.width);
-                    EXPECT_EQ(height, rgba.height);
-                    EXPECT_EQ(expected.pixels, rgba.pixels);
-
-                    const DecodeResult raw = decode(file, false);
-                    ASSERT_EQ(0, raw.code);
-                    EXPECT_EQ(packedSamples(content), raw.pixels);
-                }
-}
-
-INSTANTIATE_TEST_SUITE_P(ColourTypesAndDepths, PngMatchesLibpng,
-                         testing::Values(Format{0, 1}, Format{0, 2}, Format{0, 4}, Format{0, 8}, Format{0, 16},
-                                         Format{2, 8}, Format{2, 16}, Format{3, 1}, Format{3, 2}, Format{3, 4},
-                                         Format{3, 8}, Format{4, 8}, Format{4, 16}, Format{6, 8}, Format{6, 16}),
-                         [](const testing::TestParamInfo<Format>& info) {
-                             return "Type" + std::to_string(info.param.colourType) + "Depth" +
-                                    std::to_string(info.param.bitDepth);
-                         });
 
 // ---- Hand-made files -----------------------------------------------------------------------
 
@@ -416,57 +252,8 @@ TEST(PngDecoder, ZeroWidthOrHeightGivesNoPixels)
 
 // ---- Differential against the former decoder -----------------------------------------------
 
-// The same code, size report and pixels in both output forms; bottom-up RGBA is top-down RGBA with
-// its rows in reverse order, and fails alike.
-void expectSameAsReference(const Bytes& file, const std::string& name)
+TEST(PngMatchesReference, MalformedFiles)
 {
-    DecodeResult rgba;
-    for (bool convertToRgba : {true, false}) {
-        DecodeResult expected;
-        expected.code = reference::decodePngImage(expected.pixels, expected.width, expected.height, file.data(),
-                                                  file.size(), convertToRgba);
-        const DecodeResult actual = decode(file, convertToRgba);
-        ASSERT_EQ(expected.code, actual.code) << name << ", RGBA " << convertToRgba;
-        const bool sizeRead = expected.code != pngErrorEmptyInput && expected.code != pngErrorFileTooShort &&
-                              expected.code != pngErrorSignature && expected.code != pngErrorFirstChunkNotHeader;
-        if (sizeRead) {
-            ASSERT_EQ(expected.width, actual.width) << name;
-            ASSERT_EQ(expected.height, actual.height) << name;
-        }
-        if (expected.code == 0) {
-            ASSERT_EQ(expected.pixels, actual.pixels) << name << ", RGBA " << convertToRgba;
-        }
-        if (convertToRgba)
-            rgba = actual;
-    }
-    PngDecodeOptions bottomUp;
-    bottomUp.bottomUp = true;
-    DecodeResult flipped;
-    flipped.code = decodePngImage(flipped.pixels, flipped.width, flipped.height, file.data(), file.size(), bottomUp);
-    ASSERT_EQ(rgba.code, flipped.code) << name << ", bottom-up";
-    if (rgba.code != 0)
-        return;
-    const size_t rowBytes = size_t(rgba.width) * 4;
-    for (uint32_t y = 0; y < rgba.height; ++y)
-        ASSERT_TRUE(std::equal(rgba.pixels.begin() + y * rowBytes, rgba.pixels.begin() + (y + 1) * rowBytes,
-                               flipped.pixels.begin() + (rgba.height - 1 - y) * rowBytes))
-            << name << ", bottom-up row " << y;
-}
-
-TEST(PngMatchesReference, LibpngFilesAndMalformedFiles)
-{
-    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
-                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
-    std::mt19937 rng(31);
-    for (Format format : formats)
-        for (bool interlaced : {false, true})
-            for (int filter = -1; filter <= 4; ++filter)
-                for (auto [width, height] : {std::pair{1u, 1u}, {9u, 4u}, {37u, 13u}}) {
-                    PngContent content = makeImage(format, width, height, filter % 2 == 0, rng);
-                    content.interlaced = interlaced;
-                    content.filterType = filter;
-                    expectSameAsReference(writePngWithLibpng(content), "libpng file");
-                }
     for (const PngCase& c : malformedFiles())
         expectSameAsReference(c.file, c.name);
 }
@@ -493,10 +280,8 @@ std::vector<size_t> rowLengths(uint32_t width, uint32_t height, unsigned bpp, bo
 // the order of the errors.
 TEST(PngMatchesReference, RandomScanlinesInEveryFormat)
 {
-    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
-                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
     std::mt19937 rng(32);
-    for (Format format : formats)
+    for (Format format : everyFormat())
         for (int round = 0; round < 60; ++round) {
             const uint32_t width = rng() % 40, height = rng() % 14;
             const bool interlaced = rng() % 2;
