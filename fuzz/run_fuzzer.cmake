@@ -18,7 +18,8 @@ foreach(var ${required})
 endforeach()
 
 # 16 KiB inputs inflate to at most about 17 MB, which keeps every run far below the memory limit.
-set(limits -max_len=16384 -timeout=10 -rss_limit_mb=2048)
+# The targets' own notes on standard error are dropped; libFuzzer's and the sanitizers' reports stay.
+set(limits -max_len=16384 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2)
 
 function(print_input path)
   file(SIZE ${path} size)
