@@ -9,11 +9,14 @@ import tempfile
 import time
 import unittest
 
+import capture_tool
 import test_video
 from demo_harness import BINARY, Demo, XServer
 from test_shell import DIALOG, ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
+# Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
+FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
 RATE = 44100
 # SDL's disk driver writes what the device plays (16-bit stereo) in real time, one whole device
@@ -133,6 +136,27 @@ class PlayerTest(ShellTest):
         # From exactly where --start puts the picture; after the seek within the second the clock
         # showed; after resuming where the paused (and moved) picture was.
         track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
+
+    def test_picture_after_start_and_seeks_is_the_capture_tools(self):
+        demo = self.start(args=["--start", "247", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
+        window = self.server.wait_for("Orbidane")
+        shown = []
+        for key, seconds in ((None, 247), ("Right", 257), ("Left", 247)):
+            if key:
+                self.server.keys(window, key)
+            self.wait_clock(window, lambda c: c[0] == seconds)
+            shown.append((seconds, self.server.grab(window)[2]))
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+        with tempfile.TemporaryDirectory() as scratch:
+            stills = capture_tool.frames_at([247, 257], scratch, size=(320, 180))
+        for seconds, pixels in shown:
+            still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
+            if pixels != still:
+                difference = sum(abs(a - b) for a, b in zip(pixels, still)) / len(still)
+                self.fail(f"the player's picture at {seconds} s is not the capture tool's (mean difference "
+                          f"{difference:.2f} per channel)")
 
     def test_benchmark_prints_a_row_per_scene_and_ends(self):
         demo = self.start(args=["--benchmark", "--size", "160x90", "--low"])
