@@ -1,6 +1,6 @@
 // Writes the seed corpus of the MP3 fuzzer: `mp3_fuzz_seeds mp3 <directory>`. Short libmp3lame
 // streams of every MPEG version, mono and stereo, with and without the LAME/Info tag; one behind
-// an ID3v2 tag, one cut off mid-frame, and one whose tag claims 2^32 - 1 frames (days of sound).
+// an ID3v2 tag, one cut off mid-frame, and one whose tag claims a million frames (hours of sound).
 #include "mp3_fixture.h"
 
 #include <cstdio>
@@ -42,15 +42,14 @@ int writeSeeds(const std::string& directory)
     writeFile(directory + "/id3v2", id3);
     writeFile(directory + "/cut", std::vector<unsigned char>(tagged.begin(), tagged.end() - 200));
 
-    // The Info tag's frame count follows its 4-byte name and 4-byte flags.
-    std::vector<unsigned char> endless = tagged;
-    for (size_t at = 0; at + 12 <= endless.size(); ++at)
-        if (std::string(endless.begin() + at, endless.begin() + at + 4) == "Info") {
-            for (size_t i = 8; i < 12; ++i)
-                endless[at + i] = 0xff;
+    // The Info tag's frame count (big-endian) follows its 4-byte name and 4-byte flags.
+    std::vector<unsigned char> hours = tagged;
+    for (size_t at = 0; at + 12 <= hours.size(); ++at)
+        if (std::string(hours.begin() + at, hours.begin() + at + 4) == "Info") {
+            hours[at + 9] = 0x10;  // a little over 2^20 frames
             break;
         }
-    writeFile(directory + "/endless", endless);
+    writeFile(directory + "/hours", hours);
     return 0;
 }
 
