@@ -9,12 +9,13 @@
 
 #include "cell_font.h"
 #include "platform.h"
+#include "scratch_path.h"
 
 namespace {
 
 TEST(ReadWholeFile, OnlyARegularFileHasContentAndNothingBlocks)
 {
-    const std::string folder = testing::TempDir() + "orbidane_read_test/";
+    const std::string folder = scratchPath("read_test/");
     std::remove((folder + "fifo").c_str());
     mkdir(folder.c_str(), 0700);
     std::ofstream(folder + "three", std::ios::binary) << "abc";

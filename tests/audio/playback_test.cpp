@@ -14,6 +14,7 @@
 
 #include "mp3_fixture.h"
 #include "music.h"
+#include "scratch_path.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ protected:
         std::remove(file.c_str());
         unsetenv("SDL_DISKAUDIODELAY");  // one test's pace must not reach the next
     }
-    const std::string file = testing::TempDir() + "orbidane_disk_audio_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+    const std::string file = scratchPath(std::string("disk_audio_") +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
 };
 
 TEST_F(Playback, DeviceReceivesTheWholeBuffer)
