@@ -48,11 +48,13 @@ class SignalTest(ShellTest):
 
 class ResizeDuringLoadingTest(ShellTest):
     def test_the_size_the_window_manager_gives_during_loading_holds(self):
-        demo = self.start()
+        # A picture that is a directory holds loading at its error box, however fast the machine.
+        demo = self.start(replace={"2a": "directory"})
         self.dialog_keys("space", "Return")
+        self.server.wait_for("Error")
         window = self.server.wait_for("Orbidane")
         self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
-        self.assertEqual(self.server.title(window), "Orbidane", "loading was over before the resize")
+        self.dismiss_error()
         self.assertEqual(self.wait_for_clock(window).groups(), ("640", "360"))
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)

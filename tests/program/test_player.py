@@ -1,6 +1,5 @@
 """The demo as a player: command line, keys, benchmark mode, running from anywhere, install and
 package."""
-import array
 import os
 import re
 import shutil
@@ -10,19 +9,14 @@ import time
 import unittest
 
 import capture_tool
-import test_video
 from demo_harness import BINARY, Demo, XServer
+from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
 from test_shell import DIALOG, ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
 # Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
 FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
-RATE = 44100
-# SDL's disk driver writes what the device plays (16-bit stereo) in real time, one whole device
-# buffer of 4096 sample frames at a time.
-DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw"}
-BUFFER = 2 * 4096
 
 
 class OptionsTest(unittest.TestCase):
@@ -82,9 +76,11 @@ class PlayerTest(ShellTest):
 
         self.server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[3])
-        self.wait_clock(window, lambda c: c[3])  # a few held frames later
-        time.sleep(1.5)
-        self.assertEqual(self.clock(window)[0], held[0], "the clock ran on while paused")
+        # For long enough that a running clock would show a new second, the title holds still.
+        held_title = self.server.title(window)
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertEqual(self.server.title(window), held_title, "the clock ran on while paused")
 
         self.server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
@@ -102,7 +98,7 @@ class PlayerTest(ShellTest):
 
     def test_sound_follows_start_seek_pause_and_resume(self):
         demo = self.start(args=["--start", "100", "--size", "160x90"], env=DISK_AUDIO)
-        played = os.path.join(demo.folder, "played.raw")
+        played = played_path(demo)
         window = self.server.wait_for("Orbidane")
         self.wait_clock(window, lambda c: True)
         wait_for_sound(played, 1)
@@ -126,9 +122,7 @@ class PlayerTest(ShellTest):
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 
-        with open(played, "rb") as sound:
-            samples = array.array("h", sound.read())
-        track = test_video.decoded_pcm(os.path.join(demo.folder, "resources", "m"))
+        samples, track = played_samples(demo)
         # The device's buffer in hand when the picture paused may still play; after that, silence.
         quiet = samples[paused_from // 2 + BUFFER:paused_to // 2]
         self.assertGreater(len(quiet), RATE, "too short a pause to judge")
@@ -165,47 +159,6 @@ class PlayerTest(ShellTest):
         rows = re.findall(r"^\s+(\d|all)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+$", out, re.MULTILINE)
         self.assertEqual(rows, [str(n) for n in range(1, 10)] + ["all"], out)
         self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps\.")
-
-
-def wait_for_sound(path, seconds, timeout=30):
-    """Until the device has played that much more (silence included)."""
-    target = (os.path.getsize(path) if os.path.exists(path) else 0) + int(seconds * RATE) * 4
-    deadline = time.monotonic() + timeout
-    while not (os.path.exists(path) and os.path.getsize(path) >= target):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"the device played no {seconds} s more within {timeout} s")
-        time.sleep(0.05)
-
-
-def matches(buffer, track, frame):
-    """The buffer holds the track's samples from sample frame `frame` on (to within 2: ffmpeg is
-    the reference decoder)."""
-    at = 2 * frame
-    if at + len(buffer) > len(track) or abs(track[at] - buffer[0]) > 2 or abs(track[at + 1] - buffer[1]) > 2:
-        return False
-    return all(abs(a - b) <= 2 for a, b in zip(track[at:at + len(buffer)], buffer))
-
-
-def track_pieces(test, samples, track, windows):
-    """The played sound as (track frame, sample frames) pieces: each device buffer that is not
-    silent either carries on the piece before it or starts the next one, which must start within
-    the next window (seconds, from and to) of the track. Every window gets its piece."""
-    pieces = []
-    for at in range(0, len(samples) - BUFFER + 1, BUFFER):
-        buffer = samples[at:at + BUFFER]
-        if not any(buffer):
-            continue
-        if pieces and matches(buffer, track, sum(pieces[-1])):
-            pieces[-1][1] += BUFFER // 2
-            continue
-        test.assertLess(len(pieces), len(windows), f"more sound at {at / 2 / RATE:.2f} s than expected")
-        start, end = (int(seconds * RATE) for seconds in windows[len(pieces)])
-        found = next((frame for frame in range(start, end) if matches(buffer, track, frame)), None)
-        test.assertIsNotNone(found, f"the sound played at {at / 2 / RATE:.2f} s of the device's output is not "
-                                    f"the track's between {windows[len(pieces)][0]} and {windows[len(pieces)][1]} s")
-        pieces.append([found, BUFFER // 2])
-    test.assertEqual(len(pieces), len(windows), "pieces of the track played")
-    return pieces
 
 
 class FromAnywhereTest(ShellTest):
