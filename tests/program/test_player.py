@@ -9,7 +9,7 @@ import time
 import unittest
 
 import capture_tool
-from demo_harness import BINARY, Demo, XServer
+from demo_harness import BINARY
 from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
 from test_shell import DIALOG, ShellTest
 
