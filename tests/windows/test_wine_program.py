@@ -324,6 +324,13 @@ class QuitRequestTest(WineTest):
                 if moment == "loading":  # load times come with the first frame
                     self.assertNotIn("loadtime:", program.shown())
 
+    def test_ctrl_c_closes_the_error_box(self):
+        program = self.start_in_console("--fullscreen", "--no-music")  # 800 x 450: no such mode
+        server.wait_for("Error", timeout=60)
+        program.ctrl_c()
+        self.assertEqual(program.wait(), 1)  # the run failed all the same
+        self.assertIn("Error:Probleminitializingwindow", program.shown())
+
     def test_closing_the_console_while_playing(self):
         # Wine's console window, closed as its close box would.
         console = subprocess.Popen([*LAUNCHER, "wineconsole", windows_path(CONSOLE_LAUNCHER), windows_path(BINARY),
