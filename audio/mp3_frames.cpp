@@ -54,6 +54,13 @@ size_t firstFrameSearchStart(const unsigned char* bytes, size_t count)
     return 10 + size + footer;
 }
 
+// Where the frames end: before an ID3v1 tag, whose 128 bytes of text may hold what looks like a
+// frame header.
+size_t framesEnd(const unsigned char* bytes, size_t count)
+{
+    return count >= 128 && std::memcmp(bytes + count - 128, "TAG", 3) == 0 ? count - 128 : count;
+}
+
 // The audio frame count and gapless trims of a Xing/Info tag in the frame at p; false without one.
 bool readInfoTag(const unsigned char* p, size_t available, const FrameHeader& header, long long& samples)
 {
@@ -90,6 +97,7 @@ bool readInfoTag(const unsigned char* p, size_t available, const FrameHeader& he
 
 double scanStreamDuration(const unsigned char* bytes, size_t count)
 {
+    count = framesEnd(bytes, count);
     size_t offset = firstFrameSearchStart(bytes, count);
     long long samples = 0;
     int sampleRate = 0;

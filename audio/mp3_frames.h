@@ -1,6 +1,7 @@
 // The length of an MP3 stream from its own bytes, for platforms whose MP3 service does not give
 // it: the LAME/Info tag's frame count less the encoder's delay and padding when the first frame
-// carries one, else every Layer III frame header walked from start to end.
+// carries one, else every Layer III frame header walked from start to end (between an ID3v2 tag
+// and an ID3v1 tag).
 #pragma once
 #include <cstddef>
 

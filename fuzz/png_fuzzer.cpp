@@ -4,8 +4,10 @@
 // succeeds, bar an out-of-range palette index), and whatever libpng decodes (CRCs ignored) we
 // decode to the same RGBA; libpng is stricter, so the converse does not hold.
 #include "png_decoder.h"
-#include "png_oracle.h"
 #include "reference.h"
+#ifndef ORBIDANE_WITHOUT_LIBPNG
+#include "png_oracle.h"
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +25,8 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
     uint32_t expectedWidth = 0, expectedHeight = 0;
     const int expectedResult =
         reference::decodePngImage(expected, expectedWidth, expectedHeight, data, size, convertToRgba);
-    const bool sizeRead = result != 48 && result != 27 && result != 28 && result != 29;
+    const bool sizeRead = result != pngErrorEmptyInput && result != pngErrorFileTooShort &&
+                          result != pngErrorSignature && result != pngErrorFirstChunkNotHeader;
     if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
         (result == 0 && pixels != expected))
         std::abort();
@@ -39,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, false);
     matchReference(rgba, width, height, rgbaResult, data, size, true);
     matchReference(raw, rawWidth, rawHeight, rawResult, data, size, false);
-    const bool paletteIndexError = rgbaResult == 46 || rgbaResult == 47;
+    const bool paletteIndexError = rgbaResult == pngErrorPaletteIndex || rgbaResult == pngErrorSubBytePaletteIndex;
     if (rgbaResult != rawResult && !(rawResult == 0 && paletteIndexError))
         std::abort();
     if (rgbaResult == 0 && (rgba.size() != uint64_t(width) * height * 4 || width != rawWidth || height != rawHeight))
@@ -57,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
     }
 
+#ifndef ORBIDANE_WITHOUT_LIBPNG  // the Windows build's replay: mingw has no libpng
     // libpng reserves the whole image before reading any data: only ask it about modest sizes.
     constexpr uint64_t libpngPixelLimit = uint64_t(1) << 24;
     LibpngImage expected;
     if (uint64_t(width) * height <= libpngPixelLimit && readPngRgbaWithLibpng(Bytes(data, data + size), expected) &&
         (rgbaResult != 0 || expected.width != width || expected.height != height || expected.pixels != rgba))
         std::abort();
+#endif
     return 0;
 }

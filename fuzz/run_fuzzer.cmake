@@ -1,10 +1,11 @@
 # Runs one libFuzzer target and fails on a crash, a leak, a hang or undefined behaviour, printing
 # the failing input (as hex) so that it outlives the build tree.
 #   replay:  each input of the committed corpus once, in name order: the same run every time
-#   explore: SECONDS of fuzzing from the committed corpus and freshly written seeds
+#   explore: SECONDS of fuzzing from the committed corpus and freshly written seeds; with KEEP=ON
+#            (scripts/fuzz) the inputs that reached new code and any that failed join the corpus
 #   cmake -DMODE=replay -DFUZZER=<binary> -DCORPUS=<fuzz/corpus/kind> -P run_fuzzer.cmake
-#   cmake -DMODE=explore -DFUZZER=<binary> -DCORPUS=<dir> -DSEED_TOOL=<png_fuzz_seeds>
-#         -DSEED_KIND=inflate|png -DWORK_DIR=<dir> -DSECONDS=<n> -P run_fuzzer.cmake
+#   cmake -DMODE=explore -DFUZZER=<binary> -DCORPUS=<dir> -DSEED_TOOL=<seed writer>
+#         -DSEED_KIND=inflate|png|mp3 -DWORK_DIR=<dir> -DSECONDS=<n> [-DKEEP=ON] -P run_fuzzer.cmake
 set(required MODE FUZZER CORPUS)
 if(MODE STREQUAL "explore")
   list(APPEND required SEED_TOOL SEED_KIND WORK_DIR SECONDS)
@@ -18,7 +19,8 @@ foreach(var ${required})
 endforeach()
 
 # 16 KiB inputs inflate to at most about 17 MB, which keeps every run far below the memory limit.
-set(limits -max_len=16384 -timeout=10 -rss_limit_mb=2048)
+# The targets' own notes on standard error are dropped; libFuzzer's and the sanitizers' reports stay.
+set(limits -max_len=16384 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2)
 
 function(print_input path)
   file(SIZE ${path} size)
@@ -63,12 +65,25 @@ endif()
 execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} ${limits} -print_final_stats=1
                         -artifact_prefix=${crashes}/ ${corpus}
                 RESULT_VARIABLE fuzz_result)
+if(KEEP)
+  # Only the inputs that add coverage to what the committed corpus reaches.
+  execute_process(COMMAND ${FUZZER} -merge=1 ${limits} ${CORPUS} ${corpus} OUTPUT_QUIET ERROR_QUIET)
+endif()
 file(REMOVE_RECURSE ${corpus})
 if(NOT fuzz_result EQUAL 0)
   file(GLOB found LIST_DIRECTORIES false ${crashes}/*)
   foreach(input ${found})
     print_input(${input})
+    if(KEEP)
+      file(SHA1 ${input} name)
+      file(COPY_FILE ${input} ${CORPUS}/${name})
+      message("added to the corpus as ${CORPUS}/${name}")
+    endif()
   endforeach()
+  if(KEEP)
+    message(FATAL_ERROR "${FUZZER} failed (${fuzz_result}); the failing input is in ${CORPUS}: fix the fault, then "
+                        "commit it so that every run replays it")
+  endif()
   message(FATAL_ERROR "${FUZZER} failed (${fuzz_result}); add the input to ${CORPUS} so that every run "
                       "replays it")
 endif()

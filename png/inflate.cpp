@@ -85,7 +85,7 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
         for (unsigned i = 0; i < length; ++i) {
             const unsigned bit = (symbolCode >> (length - 1 - i)) & 1u;
             if (position > numcodes - 2)
-                return 55;
+                return inflateErrorOverSubscribed;
             uint32_t& slot = tree.slots[2 * position + bit];
             if (slot != emptySlot) {
                 // Unsigned on purpose: landing on a symbol gives a huge position, and the next
@@ -105,16 +105,16 @@ int buildCodeTree(CodeTree& tree, const unsigned* lengths, uint32_t numcodes, un
 }
 
 // One bit at a time through the node table; where the data ends and where an empty slot is met
-// decide between codes 10 and 11.
+// decide between inflateErrorCodePastEnd and inflateErrorCodeOutsideTree.
 int decodeSymbol(uint32_t& symbol, BitReader& in, const CodeTree& tree)
 {
     uint32_t node = 0;
     for (;;) {
         if (in.atEnd())
-            return 10;
+            return inflateErrorCodePastEnd;
         const unsigned bit = in.readBit();
         if (node >= tree.numcodes)
-            return 11;
+            return inflateErrorCodeOutsideTree;
         const uint32_t value = tree.slots[2 * node + bit];
         if (value < tree.numcodes) {
             symbol = value;
@@ -232,16 +232,16 @@ int inflateStoredBlock(InflateState& s)
     BitReader& in = s.in;
     size_t byte = (in.bit + 7) >> 3;
     if (in.size - byte < 4)
-        return 52;
+        return inflateErrorBlockHeaderPastEnd;
     const unsigned length = in.data[byte] | in.data[byte + 1] << 8;
     const unsigned lengthComplement = in.data[byte + 2] | in.data[byte + 3] << 8;
     if (length + lengthComplement != 65535)
-        return 21;
+        return inflateErrorStoredLengthMismatch;
     if (s.produced + length >= s.out.size())
         s.out.resize(s.produced + length);
     byte += 4;
     if (in.size - byte < length)
-        return 23;
+        return inflateErrorStoredBytesPastEnd;
     std::copy_n(in.data + byte, length, s.out.begin() + s.produced);
     s.produced += length;
     in.bit = (byte + length) * 8;
@@ -266,13 +266,13 @@ int buildDynamicTrees(InflateState& s)
 {
     BitReader& in = s.in;
     if ((in.bit >> 3) + 2 >= in.size)
-        return 49;
+        return inflateErrorDynamicHeaderPastEnd;
     const unsigned hlit = in.readBits(5) + 257;
     const unsigned hdist = in.readBits(5) + 1;
     const unsigned hclen = in.readBits(4) + 4;
 
     if (!in.has(3 * hclen))
-        return 49;
+        return inflateErrorDynamicHeaderPastEnd;
     unsigned codeLengthLengths[numCodeLengthCodes] = {};
     for (unsigned i = 0; i < hclen; ++i)
         codeLengthLengths[codeLengthOrder[i]] = in.readBits(3);
@@ -295,14 +295,15 @@ int buildDynamicTrees(InflateState& s)
             continue;
         }
         if (symbol > 18)
-            return 16;
+            return inflateErrorCodeLengthSymbolAbove18;
         // 16: repeat the previous length 3..6 times; 17: 3..10 zeros; 18: 11..138 zeros.
         static constexpr unsigned extraBits[3] = {2, 3, 7};
         static constexpr unsigned baseCount[3] = {3, 3, 11};
-        static constexpr int overrunError[3] = {13, 14, 15};
+        static constexpr int overrunError[3] = {inflateErrorRepeatPastLengths, inflateErrorShortZeroRunPastLengths,
+                                                inflateErrorLongZeroRunPastLengths};
         const unsigned kind = symbol - 16;
         if (in.atEnd() || !in.has(extraBits[kind]))
-            return 50;
+            return inflateErrorRepeatPastEnd;
         const unsigned count = baseCount[kind] + in.readBits(extraBits[kind]);
         unsigned value = 0;
         if (symbol == 16) {
@@ -316,7 +317,7 @@ int buildDynamicTrees(InflateState& s)
             lengthAt(i++) = value;
     }
     if (literalLengths[256] == 0)
-        return 64;
+        return inflateErrorNoEndOfBlockCode;
 
     if (int error = buildCodeTree(s.literalTree, literalLengths, numLiteralCodes, maxCodeLength))
         return error;
@@ -349,7 +350,7 @@ int decodeExactly(InflateState& s, bool& blockEnded)
     } else if (symbol <= 285) {
         const unsigned lengthCode = symbol - 257;
         unsigned extra = 0;
-        if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], 51))
+        if (int error = readExtraBits(extra, s.in, lengthExtraBits[lengthCode], inflateErrorMatchPastEnd))
             return error;
         const size_t length = lengthBase[lengthCode] + extra;
 
@@ -357,8 +358,8 @@ int decodeExactly(InflateState& s, bool& blockEnded)
         if (int error = decodeSymbol(distanceCode, s.in, s.distanceTree))
             return error;
         if (distanceCode >= 30)
-            return 18;
-        if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], 51))
+            return inflateErrorDistanceSymbolAbove29;
+        if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], inflateErrorMatchPastEnd))
             return error;
         const size_t distance = distanceBase[distanceCode] + extra;
         if (distance > s.produced)
@@ -504,23 +505,23 @@ int inflateHuffmanBlock(InflateState& s)
 int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
 {
     if (size < 2)
-        return 53;
+        return inflateErrorStreamTooShort;
     const unsigned cmf = in[0];
     const unsigned flg = in[1];
     if ((cmf * 256 + flg) % 31 != 0)
-        return 24;
+        return inflateErrorHeaderCheck;
     if ((cmf & 15) != 8 || (cmf >> 4) > 7)
-        return 25;
+        return inflateErrorHeaderMethod;
     if (flg & 32)
-        return 26;
+        return inflateErrorPresetDictionary;
 
     InflateState s(in + 2, size - 2, out);
     for (;;) {
         if (s.in.atEnd() || !s.in.has(3))
-            return 52;
+            return inflateErrorBlockHeaderPastEnd;
         const unsigned final = s.in.readBit();
         const unsigned type = s.in.readBits(2);
-        int error = 20;
+        int error = inflateErrorBlockType3;
         if (type == 0) {
             error = inflateStoredBlock(s);
         } else if (type == 1) {

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 where the target has it, unless the build asks for the scalar path (a build the tests run,
+// since 32-bit x86 without -msse2 has only that).
+#if defined(__SSE2__) && !defined(ORBIDANE_PNG_SCALAR)
+#define ORBIDANE_PNG_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -77,15 +80,15 @@ int checkColourTypeAndDepth(unsigned colourType, unsigned depth)
     const bool subByteDepth = depth == 1 || depth == 2 || depth == 4;
     switch (colourType) {
     case 0:
-        return byteDepth || subByteDepth ? 0 : 37;
+        return byteDepth || subByteDepth ? 0 : pngErrorBitDepth;
     case 2:
     case 4:
     case 6:
-        return byteDepth ? 0 : 37;
+        return byteDepth ? 0 : pngErrorBitDepth;
     case 3:
-        return subByteDepth || depth == 8 ? 0 : 37;
+        return subByteDepth || depth == 8 ? 0 : pngErrorBitDepth;
     default:
-        return 31;
+        return pngErrorColourType;
     }
 }
 
@@ -93,7 +96,7 @@ int readPalette(PngImageInfo& info, const unsigned char* body, uint32_t length)
 {
     const size_t entries = length / 3;
     if (entries > 256)
-        return 38;
+        return pngErrorPaletteTooLarge;
     info.palette.assign(4 * entries, 255);
     for (size_t i = 0; i < entries; ++i)
         std::memcpy(&info.palette[4 * i], body + 3 * i, 3);
@@ -105,26 +108,26 @@ int readTransparency(PngImageInfo& info, const unsigned char* body, uint32_t len
     switch (info.colourType) {
     case 3:
         if (length > info.palette.size() / 4)
-            return 39;
+            return pngErrorTransparencyBeyondPalette;
         for (size_t i = 0; i < length; ++i)
             info.palette[4 * i + 3] = body[i];
         return 0;
     case 0:
         if (length != 2)
-            return 40;
+            return pngErrorGreyKeyLength;
         info.hasColourKey = true;
         info.keyRed = info.keyGreen = info.keyBlue = readBigEndian16(body);
         return 0;
     case 2:
         if (length != 6)
-            return 41;
+            return pngErrorTruecolourKeyLength;
         info.hasColourKey = true;
         info.keyRed = readBigEndian16(body);
         info.keyGreen = readBigEndian16(body + 2);
         info.keyBlue = readBigEndian16(body + 4);
         return 0;
     default:
-        return 42;
+        return pngErrorTransparencyWithAlpha;
     }
 }
 
@@ -134,12 +137,12 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
     size_t start = firstChunkAfterHeader;
     for (;;) {
         if (start >= size || size - start < 9)
-            return 30;
+            return pngErrorChunkHeaderPastEnd;
         const uint32_t length = readBigEndian32(data + start);
         if (length > maxChunkLength)
-            return 63;
+            return pngErrorChunkLengthTooLarge;
         if (length > size - start - 8)
-            return 35;
+            return pngErrorChunkPastEnd;
         const unsigned char* type = data + start + 4;
         const unsigned char* body = data + start + 8;
         int error = 0;
@@ -152,7 +155,7 @@ int readChunks(PngImageInfo& info, std::vector<unsigned char>& compressed, const
         } else if (isChunkType(type, "tRNS")) {
             error = readTransparency(info, body, length);
         } else if (!(type[0] & 32)) {
-            return 69;
+            return pngErrorUnknownCriticalChunk;
         }
         if (error)
             return error;
@@ -241,7 +244,7 @@ void unfilterPaethScalar(unsigned char* row, const unsigned char* above, size_t 
         row[i] += paeth(row[i - byteWidth], above[i], above[i - byteWidth]);
 }
 
-#if defined(__SSE2__)
+#ifdef ORBIDANE_PNG_SSE2
 // One pixel of 3 to 8 bytes per step: each pixel depends on the one to its left, so the width
 // is across its bytes. The row length is a whole number of pixels. Pixels of 3 and 6 bytes are
 // read with 4 and 8-byte loads (the extra bytes belong to the next pixel and are ignored) and
@@ -251,19 +254,22 @@ constexpr size_t loadWidth = Bytes == 3   ? 4
                              : Bytes == 6 ? 8
                                           : Bytes;
 
+// Through an 8-byte buffer and 64-bit vector moves, which 32-bit x86 has too; the compilers turn
+// the copies into single loads and stores.
 template <size_t Load>
 __m128i loadBytes(const unsigned char* p)
 {
-    long long value = 0;
-    std::memcpy(&value, p, Load);
-    return _mm_cvtsi64_si128(value);
+    unsigned char buffer[8] = {};
+    std::memcpy(buffer, p, Load);
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(buffer));
 }
 
 template <size_t Count>
 void storeBytes(unsigned char* p, __m128i bytes)
 {
-    const long long value = _mm_cvtsi128_si64(bytes);
-    std::memcpy(p, &value, Count);
+    unsigned char buffer[8];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(buffer), bytes);
+    std::memcpy(p, buffer, Count);
 }
 
 // Left neighbour a and upper-left c carried from pixel to pixel (c in 16-bit lanes).
@@ -340,7 +346,7 @@ void unfilterWide(unsigned char* row, const unsigned char* above, size_t length,
 void unfilterFromLeft(unsigned char* row, const unsigned char* above, size_t byteWidth, size_t length,
                       unsigned filterType)
 {
-#if defined(__SSE2__)
+#ifdef ORBIDANE_PNG_SSE2
     switch (byteWidth) {
     case 3:
         return unfilterWide<3>(row, above, length, filterType);
@@ -379,7 +385,7 @@ int unfilterRow(unsigned char* row, const unsigned char* above, size_t byteWidth
         unfilterFromLeft(row, above, byteWidth, length, filterType);
         return 0;
     default:
-        return 36;
+        return pngErrorFilterType;
     }
 }
 
@@ -451,7 +457,7 @@ int convertPixelsGeneric(unsigned char* out, const unsigned char* samples, uint6
         if (info.colourType == 3) {
             const unsigned index = sampleAt(samples, i, depth);
             if (index >= paletteEntries)
-                return depth == 8 ? 46 : 47;
+                return depth == 8 ? pngErrorPaletteIndex : pngErrorSubBytePaletteIndex;
             std::memcpy(out, &info.palette[4 * index], 4);
         } else if (info.colourType == 0 || info.colourType == 4) {
             const unsigned grey = sampleAt(samples, first, depth);
@@ -477,8 +483,8 @@ int convertPixelsGeneric(unsigned char* out, const unsigned char* samples, uint6
     return 0;
 }
 
-// `count` pixels of one unfiltered row (starting on a byte) to RGBA; 46 or 47 for a palette index
-// beyond the palette. The common 8-bit forms skip the per-sample work.
+// `count` pixels of one unfiltered row (starting on a byte) to RGBA; a palette index error for an
+// index beyond the palette. The common 8-bit forms skip the per-sample work.
 int convertPixels(unsigned char* out, const unsigned char* samples, uint64_t count, const PngImageInfo& info)
 {
     if (info.bitDepth == 8 && info.colourType == 6) {
@@ -560,13 +566,13 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
                    size_t size, const PngDecodeOptions& options)
 {
     if (data == nullptr || size == 0)
-        return 48;
+        return pngErrorEmptyInput;
     if (size < 29)
-        return 27;
+        return pngErrorFileTooShort;
     if (std::memcmp(data, pngSignature, sizeof pngSignature) != 0)
-        return 28;
+        return pngErrorSignature;
     if (!isChunkType(data + 12, "IHDR"))
-        return 29;
+        return pngErrorFirstChunkNotHeader;
 
     PngImageInfo info;
     info.width = width = readBigEndian32(data + 16);
@@ -575,11 +581,11 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     info.colourType = data[25];
     info.interlaceMethod = data[28];
     if (data[26] != 0)
-        return 32;
+        return pngErrorCompressionMethod;
     if (data[27] != 0)
-        return 33;
+        return pngErrorFilterMethod;
     if (info.interlaceMethod > 1)
-        return 34;
+        return pngErrorInterlaceMethod;
     if (int error = checkColourTypeAndDepth(info.colourType, info.bitDepth))
         return error;
 

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cell_font.h"
 #include "platform.h"
+#include "scratch_path.h"
 
 namespace {
 
 TEST(ReadWholeFile, OnlyARegularFileHasContentAndNothingBlocks)
 {
-    const std::string folder = testing::TempDir() + "orbidane_read_test/";
+    const std::string folder = scratchPath("read_test/");
     std::remove((folder + "fifo").c_str());
     mkdir(folder.c_str(), 0700);
     std::ofstream(folder + "three", std::ios::binary) << "abc";
@@ -48,15 +50,31 @@ TEST(ReadWholeFile, OnlyARegularFileHasContentAndNothingBlocks)
 
 TEST(CellMetrics, CellHeightSplitsByTheFontsDesignAndFallsBackWithoutIt)
 {
-    // A face with 2048 units per em, ascent 1854 and descent 434 (the Windows metrics of
-    // Liberation Sans): a 30-pixel cell is 27 pixels per em with 25 above the baseline.
-    const CellMetrics sans = cellMetrics(30, 2048, 1854, 2288);
-    EXPECT_EQ(sans.pixelsPerEm, 27);
-    EXPECT_EQ(sans.ascent, 25);
+    struct Case {
+        int cell;
+        double unitsPerEm, ascent, ascentPlusDescent;
+        CellMetrics expected;
+    };
+    const Case faces[] = {
+        // Liberation Sans's Windows metrics: close to the fallback's proportions by design.
+        {30, 2048, 1854, 2288, {27, 25}},
+        // Faces whose proportions differ from the fallback's (27 and 25, 18 and 16).
+        {30, 1000, 800, 1000, {30, 24}},
+        {20, 1000, 750, 1200, {17, 13}},
+    };
+    for (const Case& c : faces) {
+        SCOPED_TRACE(testing::Message() << c.unitsPerEm << " units, cell " << c.cell);
+        const CellMetrics m = cellMetrics(c.cell, c.unitsPerEm, c.ascent, c.ascentPlusDescent);
+        EXPECT_EQ(m.pixelsPerEm, c.expected.pixelsPerEm);
+        EXPECT_EQ(m.ascent, c.expected.ascent);
+    }
+    // Without usable metrics: nine tenths of the cell per em, five sixths above the baseline.
     for (const auto& broken : {std::vector<double>{0, 1854, 2288}, {2048, 0, 2288}, {2048, 1854, 0}, {2048, -5, -5}}) {
-        const CellMetrics m = cellMetrics(30, broken[0], broken[1], broken[2]);
-        EXPECT_EQ(m.pixelsPerEm, 27);
-        EXPECT_EQ(m.ascent, 25);
+        for (const auto& [cell, pixelsPerEm, ascent] : {std::tuple{30, 27, 25}, {20, 18, 16}}) {
+            const CellMetrics m = cellMetrics(cell, broken[0], broken[1], broken[2]);
+            EXPECT_EQ(m.pixelsPerEm, pixelsPerEm);
+            EXPECT_EQ(m.ascent, ascent);
+        }
     }
 }
 

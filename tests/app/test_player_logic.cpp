@@ -13,6 +13,7 @@
 #include "platform.h"
 #include "player.h"
 #include "resource_folder.h"
+#include "scratch_path.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST(FrameStats, NearestRankMedianAnd95thPercentile)
 TEST(ResourceFolder, WorkingDirectoryThenBesideTheProgramThenTheInstalledData)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(testing::TempDir()) / "orbidane_resource_search";
+    const fs::path root = fs::path(scratchPath("resource_search"));
     fs::remove_all(root);
     const fs::path work = root / "work";
     const fs::path bin = root / "prefix" / "bin";

@@ -13,6 +13,7 @@
 
 #include "mp3_fixture.h"
 #include "music.h"
+#include "scratch_path.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay)
 TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
 {
     const std::vector<unsigned char> mp3 = richMp3(44100);
-    const std::string path = testing::TempDir() + "orbidane_music_test.mp3";
+    const std::string path = scratchPath("music_test.mp3");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), mp3.size());
 
     ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
@@ -269,7 +270,7 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
     std::remove(path.c_str());
 
     // Whatever is not a readable file plays as silence, like an empty one, and never blocks.
-    const std::string fifo = testing::TempDir() + "orbidane_music_fifo";
+    const std::string fifo = scratchPath("music_fifo");
     std::remove(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& unreadable : {std::string("no/such/music"), testing::TempDir(), fifo}) {

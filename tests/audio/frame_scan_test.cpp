@@ -46,7 +46,7 @@ TEST(FrameScan, AgreesWithLibmpg123WithAndWithoutAnInfoTag)
     }
 }
 
-TEST(FrameScan, SkipsAnId3TagAndStrayBytesAndIgnoresACutOffLastFrame)
+TEST(FrameScan, SkipsId3TagsAndStrayBytesAndIgnoresACutOffLastFrame)
 {
     const auto bare = toneMp3(44100, 2, 44100, 128, false);
     const double whole = mp3::scanStreamDuration(bare.data(), bare.size());
@@ -59,6 +59,12 @@ TEST(FrameScan, SkipsAnId3TagAndStrayBytesAndIgnoresACutOffLastFrame)
     tagged[21] = 0xfb;
     tagged.insert(tagged.end(), bare.begin(), bare.end());
     EXPECT_DOUBLE_EQ(mp3::scanStreamDuration(tagged.data(), tagged.size()), whole);
+
+    // ID3v1 at the end, whose title starts with the header of a 104-byte frame at the same rate.
+    std::vector<unsigned char> titled = bare;
+    titled.insert(titled.end(), {'T', 'A', 'G', 0xff, 0xfb, 0x10, 0x00});
+    titled.resize(bare.size() + 128, 0);
+    EXPECT_DOUBLE_EQ(mp3::scanStreamDuration(titled.data(), titled.size()), whole);
 
     std::vector<unsigned char> cut(bare.begin(), bare.end() - 100);
     EXPECT_DOUBLE_EQ(mp3::scanStreamDuration(cut.data(), cut.size()), whole - 1152.0 / 44100);

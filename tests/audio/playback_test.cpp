@@ -14,6 +14,7 @@
 
 #include "mp3_fixture.h"
 #include "music.h"
+#include "scratch_path.h"
 
 namespace {
 
@@ -30,6 +31,32 @@ std::vector<unsigned char> readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What the device has written once it holds `part` (or after 10 s, without it).
+std::vector<unsigned char> writtenOnceItHolds(const std::string& file, const std::vector<unsigned char>& part)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+        std::vector<unsigned char> written = readFile(file);
+        if (std::search(written.begin(), written.end(), std::boyer_moore_horspool_searcher(part.begin(), part.end())) !=
+                written.end() ||
+            std::chrono::steady_clock::now() > deadline)
+            return written;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// Whether this process still has the file open (for writing or not).
+bool openHere(const std::string& file)
+{
+    const std::filesystem::path target = std::filesystem::canonical(file);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == target)
+            return true;
+    }
+    return false;
 }
 
 void loadTestTrack(size_t frames)
@@ -53,8 +80,8 @@ protected:
         std::remove(file.c_str());
         unsetenv("SDL_DISKAUDIODELAY");  // one test's pace must not reach the next
     }
-    const std::string file = testing::TempDir() + "orbidane_disk_audio_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+    const std::string file = scratchPath(std::string("disk_audio_") +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
 };
 
 TEST_F(Playback, DeviceReceivesTheWholeBuffer)
@@ -66,12 +93,8 @@ TEST_F(Playback, DeviceReceivesTheWholeBuffer)
 
     startMusic();
     ASSERT_NE(musicTrack.output, nullptr);
-    // The device plays silence until it is started, the track, then silence until it is closed,
-    // hence the bounded wait.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (fileSize(file) < 4 * frames.size() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-    }
+    // The device plays silence until it is started, the track, then silence until it is closed.
+    writtenOnceItHolds(file, frames);
     stopMusic();
     const std::vector<unsigned char> written = readFile(file);
     const auto start =
@@ -92,10 +115,7 @@ TEST_F(Playback, StartingLaterPlaysFromThere)
 
     startMusic(1.0);
     ASSERT_NE(musicTrack.output, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (fileSize(file) < rest.size() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(20ms);
-    }
+    writtenOnceItHolds(file, rest);
     stopMusic();
     const std::vector<unsigned char> written = readFile(file);
     const auto find = [&written](const std::vector<unsigned char>& part) {
@@ -112,14 +132,15 @@ TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack)
     const int length = musicTrack.length;
     startMusic();
     ASSERT_NE(musicTrack.output, nullptr);
-    std::this_thread::sleep_for(300ms);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (fileSize(file) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
     stopMusic();
     const size_t atStop = fileSize(file);
-    std::this_thread::sleep_for(300ms);
 
     EXPECT_GT(atStop, 0u);
     EXPECT_LT(atStop, static_cast<size_t>(length) / 2);
-    EXPECT_EQ(fileSize(file), atStop) << "the device still plays after stopMusic";
+    EXPECT_FALSE(openHere(file)) << "the device still holds its output after stopMusic";
     EXPECT_EQ(musicTrack.output, nullptr);
     EXPECT_EQ(musicTrack.pcm, nullptr);
     EXPECT_EQ(musicTrack.length, 0);

@@ -1,7 +1,7 @@
 // Hand-made zlib streams and PNG files for exact error-code cases.
 #pragma once
 
-#include "png_oracle.h"
+#include "zlib_oracle.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "crafting.h"
 #include "inflate.h"
-#include "png_oracle.h"
 #include "reference.h"
+#include "zlib_oracle.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -221,63 +222,63 @@ std::vector<StreamCase> malformedStreams()
     auto add = [&](std::string name, const DeflateWriter& w, int code) { cases.push_back({name, w.stream(), code}); };
     const auto aOnly = lengthsWith(257, {{'a', 1}, {256, 2}});  // '11' leads to an empty slot
 
-    cases.push_back({"no bytes", {}, 53});
-    cases.push_back({"one byte", {0x78}, 53});
-    cases.push_back({"header check 78 9D", {0x78, 0x9D, 0x03, 0x00}, 24});
-    cases.push_back({"window field 8 (88 1C)", {0x88, 0x1C, 0x03, 0x00}, 25});
-    cases.push_back({"method 7 (77 09)", {0x77, 0x09, 0x03, 0x00}, 25});
-    cases.push_back({"preset dictionary (78 BB)", {0x78, 0xBB, 0x03, 0x00}, 26});
-    cases.push_back({"header only", {0x78, 0x9C}, 52});
+    cases.push_back({"no bytes", {}, inflateErrorStreamTooShort});
+    cases.push_back({"one byte", {0x78}, inflateErrorStreamTooShort});
+    cases.push_back({"header check 78 9D", {0x78, 0x9D, 0x03, 0x00}, inflateErrorHeaderCheck});
+    cases.push_back({"window field 8 (88 1C)", {0x88, 0x1C, 0x03, 0x00}, inflateErrorHeaderMethod});
+    cases.push_back({"method 7 (77 09)", {0x77, 0x09, 0x03, 0x00}, inflateErrorHeaderMethod});
+    cases.push_back({"preset dictionary (78 BB)", {0x78, 0xBB, 0x03, 0x00}, inflateErrorPresetDictionary});
+    cases.push_back({"header only", {0x78, 0x9C}, inflateErrorBlockHeaderPastEnd});
     {
         DeflateWriter w;  // three empty non-final fixed blocks fill 30 bits; the 4th header is cut
         for (int i = 0; i < 3; ++i)
             w.blockHeader(false, 1), w.fixedSymbol(256);
-        add("block header cut short", w, 52);
+        add("block header cut short", w, inflateErrorBlockHeaderPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(false, 0), w.padToByte(), w.bits(0, 16), w.bits(0xFFFF, 16);
-        add("no block after a non-final block", w, 52);
+        add("no block after a non-final block", w, inflateErrorBlockHeaderPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 0), w.padToByte(), w.bits(0, 16), w.bits(0xFF, 8);
-        add("stored LEN and NLEN cut short", w, 52);
+        add("stored LEN and NLEN cut short", w, inflateErrorBlockHeaderPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 3);
-        add("block type 3", w, 20);
+        add("block type 3", w, inflateErrorBlockType3);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 0), w.padToByte(), w.bits(1, 16), w.bits(0, 16), w.bits('x', 8);
-        add("stored NLEN not the complement", w, 21);
+        add("stored NLEN not the complement", w, inflateErrorStoredLengthMismatch);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 0), w.padToByte(), w.bits(5, 16), w.bits(0xFFFF ^ 5, 16), w.bits(0x4241, 16);
-        add("stored bytes past the end", w, 23);
+        add("stored bytes past the end", w, inflateErrorStoredBytesPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1);  // 5 zero bits follow; the end-of-block code needs 7
-        add("data ends inside a code", w, 10);
+        add("data ends inside a code", w, inflateErrorCodePastEnd);
     }
     {
         DeflateWriter w;
         const auto codes = dynamicBlock(w, true, aOnly, {1});
         alignEnd(w, 2, [&] { w.symbol(codes.literals, 'a'); });
         w.code(3, 2);
-        add("empty slot, data ends at the next bit", w, 10);
+        add("empty slot, data ends at the next bit", w, inflateErrorCodePastEnd);
         w.bits(0, 1);
-        add("empty slot, a bit follows", w, 11);
+        add("empty slot, a bit follows", w, inflateErrorCodeOutsideTree);
     }
     {
         DeflateWriter w;
         const auto codes = dynamicBlock(w, true, lengthsWith(258, {{'a', 1}, {256, 2}, {257, 2}}), {0});
         w.symbol(codes.literals, 'a'), w.symbol(codes.literals, 257), w.bits(0, 8);
-        add("match without distance codes", w, 11);
+        add("match without distance codes", w, inflateErrorCodeOutsideTree);
     }
     {
         DeflateWriter w;
@@ -285,7 +286,7 @@ std::vector<StreamCase> malformedStreams()
         for (int i = 0; i < 257; ++i)
             w.symbol(cl, 8);
         w.symbol(cl, 16), w.bits(3, 2);  // six copies, one place left
-        add("repeat 16 past HLIT + HDIST", w, 13);
+        add("repeat 16 past HLIT + HDIST", w, inflateErrorRepeatPastLengths);
     }
     {
         DeflateWriter w;
@@ -293,7 +294,7 @@ std::vector<StreamCase> malformedStreams()
         for (int i = 0; i < 257; ++i)
             w.symbol(cl, 8);
         w.symbol(cl, 17), w.bits(0, 3);
-        add("zero run 17 past HLIT + HDIST", w, 14);
+        add("zero run 17 past HLIT + HDIST", w, inflateErrorShortZeroRunPastLengths);
     }
     {
         DeflateWriter w;
@@ -301,7 +302,7 @@ std::vector<StreamCase> malformedStreams()
         for (int i = 0; i < 250; ++i)
             w.symbol(cl, 8);
         w.symbol(cl, 18), w.bits(0, 7);
-        add("zero run 18 past HLIT + HDIST", w, 15);
+        add("zero run 18 past HLIT + HDIST", w, inflateErrorLongZeroRunPastLengths);
     }
     {
         DeflateWriter w;
@@ -315,7 +316,7 @@ std::vector<StreamCase> malformedStreams()
         w.symbol(cl, 8);
         alignEnd(w, cl.lengths[16], [&] { w.symbol(cl, 9); });  // 9 has a 5-bit code
         w.symbol(cl, 16);
-        add("repeat code at the end of the data", w, 50);
+        add("repeat code at the end of the data", w, inflateErrorRepeatPastEnd);
     }
     {
         DeflateWriter w;
@@ -323,75 +324,75 @@ std::vector<StreamCase> malformedStreams()
         w.symbol(cl, 8);
         alignEnd(w, cl.lengths[16] + 1, [&] { w.symbol(cl, 9); });
         w.symbol(cl, 16), w.bits(0, 1);
-        add("repeat count cut short", w, 50);
+        add("repeat count cut short", w, inflateErrorRepeatPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 2), w.bits(0, 13);
-        add("dynamic header in the last two bytes", w, 49);
+        add("dynamic header in the last two bytes", w, inflateErrorDynamicHeaderPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 2), w.bits(0, 5), w.bits(0, 5), w.bits(15, 4), w.padToByte();
-        add("code-length lengths cut short", w, 49);
+        add("code-length lengths cut short", w, inflateErrorDynamicHeaderPastEnd);
     }
     {
         DeflateWriter w;
         std::array<unsigned, 19> lengths{};
         lengths[0] = lengths[16] = lengths[17] = lengths[18] = 1;
         w.dynamicHeader(true, 257, 1, lengths), w.bits(0, 16);
-        add("over-subscribed code-length code", w, 55);
+        add("over-subscribed code-length code", w, inflateErrorOverSubscribed);
     }
     {
         // Over-subscribed so that the walk reaches node 18, the last of the 19: no room for its children.
         DeflateWriter w;
         w.dynamicHeader(true, 257, 1, {0, 0, 0, 7, 0, 6, 2, 0, 0, 6, 3, 7, 2, 4, 6, 3, 6, 3, 0}), w.bits(0, 16);
-        add("node table bound of the code-length code", w, 55);
+        add("node table bound of the code-length code", w, inflateErrorOverSubscribed);
     }
     {
         DeflateWriter w;
         dynamicBlock(w, true, lengthsWith(257, {{0, 1}, {1, 1}, {2, 1}, {256, 1}}), {1});
         w.bits(0, 16);
-        add("over-subscribed literal/length code", w, 55);
+        add("over-subscribed literal/length code", w, inflateErrorOverSubscribed);
     }
     {
         DeflateWriter w;
         dynamicBlock(w, true, lengthsWith(257, {{'a', 1}, {'b', 1}}), {1});
         w.bits(0, 16);
-        add("no code for end of block", w, 64);
+        add("no code for end of block", w, inflateErrorNoEndOfBlockCode);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1), w.fixedSymbol('a'), w.fixedSymbol(257), w.fixedDistance(30), w.bits(0, 16);
-        add("distance symbol 30", w, 18);
+        add("distance symbol 30", w, inflateErrorDistanceSymbolAbove29);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1), w.fixedSymbol('a');
         alignEnd(w, 7, [&] { w.fixedSymbol(144); });
         w.fixedSymbol(257);
-        add("match at the end of the data", w, 51);
+        add("match at the end of the data", w, inflateErrorMatchPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1), w.fixedSymbol('a');
         alignEnd(w, 7 + 1, [&] { w.fixedSymbol(144); });
         w.fixedSymbol(269), w.bits(0, 1);  // 269 takes two extra bits
-        add("length extra bits cut short", w, 51);
+        add("length extra bits cut short", w, inflateErrorMatchPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1), w.fixedSymbol('a');
         alignEnd(w, 7 + 5, [&] { w.fixedSymbol(144); });
         w.fixedSymbol(257), w.fixedDistance(0);  // no extra bits, still checked
-        add("distance ends the data", w, 51);
+        add("distance ends the data", w, inflateErrorMatchPastEnd);
     }
     {
         DeflateWriter w;
         w.blockHeader(true, 1), w.fixedSymbol('a'), w.fixedSymbol('b');
         alignEnd(w, 7 + 5 + 1, [&] { w.fixedSymbol(144); });
         w.fixedSymbol(257), w.fixedDistance(6), w.bits(0, 1);  // distance 6 takes two extra bits
-        add("distance extra bits cut short", w, 51);
+        add("distance extra bits cut short", w, inflateErrorMatchPastEnd);
     }
     {
         DeflateWriter w;
@@ -412,6 +413,19 @@ TEST(Inflate, EachMalformedStreamFailsWithItsCode)
         Bytes out;
         EXPECT_EQ(c.code, inflateBytes(out, c.stream)) << c.name;
     }
+}
+
+// Each code of the compressed data has a case above; a code added to the list needs one too.
+TEST(Inflate, EveryInflateCodeHasAMalformedStream)
+{
+    std::set<int> tested;
+    for (const StreamCase& c : malformedStreams())
+        tested.insert(c.code);
+    // A code-length symbol above 18 is a guard no stream can reach.
+    for (const DecodeErrorInfo& error : decodeErrors)
+        if (error.stage == DecodeStage::inflate && error.code != inflateErrorCodeLengthSymbolAbove18) {
+            EXPECT_EQ(1u, tested.count(error.code)) << "no stream fails with " << error.code << ": " << error.meaning;
+        }
 }
 
 Bytes decodeOrFail(const Bytes& stream)
@@ -486,7 +500,7 @@ TEST(Inflate, OverSubscriptionShowsOnlyWhenAnotherCodeFollows)
         w.bits(0, 1);  // symbol 0 is '0'
     w.bits(0, 8);
     Bytes out;
-    EXPECT_EQ(64, inflateBytes(out, w.stream()));
+    EXPECT_EQ(inflateErrorNoEndOfBlockCode, inflateBytes(out, w.stream()));
 }
 
 // ---- Differential against the former bit-by-bit decoder ------------------------------------

@@ -1,179 +1,16 @@
+// The decoder on hand-made files and against the former decoder; needs zlib but not libpng.
 #include "crafting.h"
-#include "inflate.h"
+#include "decode_checks.h"
 #include "png_decoder.h"
-#include "png_oracle.h"
-#include "reference.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
-
-struct DecodeResult {
-    int code = -1;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    Bytes pixels;
-};
-
-DecodeResult decode(const Bytes& file, bool convertToRgba = true)
-{
-    DecodeResult result;
-    result.code = decodePngImage(result.pixels, result.width, result.height, file.data(), file.size(), convertToRgba);
-    return result;
-}
-
-// ---- Differential against libpng -----------------------------------------------------------
-
-struct Format {
-    int colourType;
-    int bitDepth;
-};
-
-unsigned channelsOf(int colourType)
-{
-    return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-}
-
-size_t rowBytesOf(const PngContent& content)
-{
-    return (size_t(content.width) * channelsOf(content.colourType) * content.bitDepth + 7) / 8;
-}
-
-// Sample `index` of one row in the file layout (MSB first below 8 bits, big-endian at 16).
-unsigned getSample(const unsigned char* row, size_t index, int depth)
-{
-    if (depth == 16)
-        return row[2 * index] << 8 | row[2 * index + 1];
-    if (depth == 8)
-        return row[index];
-    const size_t bit = index * depth;
-    return (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
-}
-
-void setSample(unsigned char* row, size_t index, int depth, unsigned value)
-{
-    if (depth == 16) {
-        row[2 * index] = static_cast<unsigned char>(value >> 8);
-        row[2 * index + 1] = static_cast<unsigned char>(value);
-    } else if (depth == 8) {
-        row[index] = static_cast<unsigned char>(value);
-    } else {
-        const size_t bit = index * depth;
-        const unsigned shift = 8 - depth - bit % 8;
-        row[bit / 8] = static_cast<unsigned char>((row[bit / 8] & ~(((1u << depth) - 1) << shift)) | value << shift);
-    }
-}
-
-// Random samples; with `transparency`, a palette tRNS shorter than the palette, or a colour key
-// that pixel 0 matches and pixel 1 misses by one low bit of one sample.
-PngContent makeImage(Format format, uint32_t width, uint32_t height, bool transparency, std::mt19937& rng)
-{
-    PngContent content;
-    content.width = width;
-    content.height = height;
-    content.colourType = format.colourType;
-    content.bitDepth = format.bitDepth;
-    const size_t rowBytes = rowBytesOf(content);
-    content.rows.resize(rowBytes * height);
-    for (auto& byte : content.rows)
-        byte = static_cast<unsigned char>(rng());
-
-    const unsigned channels = channelsOf(format.colourType);
-    if (format.colourType == 3) {
-        const unsigned entries = format.bitDepth == 8 ? 200 : (1u << format.bitDepth) - (format.bitDepth > 1);
-        content.palette.resize(3 * entries);
-        for (auto& byte : content.palette)
-            byte = static_cast<unsigned char>(rng());
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-                setSample(&content.rows[y * rowBytes], x, format.bitDepth, rng() % entries);
-        if (transparency) {
-            content.paletteAlpha.resize(entries / 2 + 1);
-            for (auto& byte : content.paletteAlpha)
-                byte = static_cast<unsigned char>(rng());
-        }
-    } else if (transparency && (format.colourType == 0 || format.colourType == 2)) {
-        unsigned char* row = content.rows.data();
-        unsigned key[3];
-        for (unsigned c = 0; c < channels; ++c)
-            key[c] = getSample(row, c, format.bitDepth);
-        content.hasColourKey = true;
-        content.keyRed = static_cast<uint16_t>(key[0]);
-        content.keyGreen = static_cast<uint16_t>(channels == 3 ? key[1] : 0);
-        content.keyBlue = static_cast<uint16_t>(channels == 3 ? key[2] : 0);
-        if (width > 1) {
-            for (unsigned c = 0; c < channels; ++c)
-                setSample(row, channels + c, format.bitDepth, key[c]);
-            const unsigned last = channels + channels - 1;
-            setSample(row, last, format.bitDepth, key[channels - 1] ^ 1);
-        }
-    }
-    return content;
-}
-
-// The stored samples as one block: rows end to end, sub-byte rows without their padding.
-Bytes packedSamples(const PngContent& content)
-{
-    const size_t rowBytes = rowBytesOf(content);
-    const unsigned channels = channelsOf(content.colourType);
-    if (content.bitDepth >= 8)
-        return content.rows;
-    Bytes packed((size_t(content.width) * content.height * channels * content.bitDepth + 7) / 8, 0);
-    size_t index = 0;
-    for (uint32_t y = 0; y < content.height; ++y)
-        for (uint32_t x = 0; x < content.width; ++x, ++index)
-            setSample(packed.data(), index, content.bitDepth,
-                      getSample(&content.rows[y * rowBytes], x, content.bitDepth));
-    return packed;
-}
-
-class PngMatchesLibpng : public testing::TestWithParam<Format> {};
-
-TEST_P(PngMatchesLibpng, EveryLayoutFilterAndTransparency)
-{
-    const Format format = GetParam();
-    const bool hasTransparencyChunk = format.colourType == 0 || format.colourType == 2 || format.colourType == 3;
-    std::mt19937 rng(format.colourType * 100 + format.bitDepth);
-    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 1}, {5, 3}, {3, 10}, {33, 17}};
-    for (bool interlaced : {false, true})
-        for (int filter = 0; filter <= 4; ++filter)
-            for (auto [width, height] : sizes)
-                for (bool transparency : {false, true}) {
-                    if (transparency && !hasTransparencyChunk)
-                        continue;
-                    PngContent content = makeImage(format, width, height, transparency, rng);
-                    content.interlaced = interlaced;
-                    content.filterType = filter;
-                    SCOPED_TRACE(testing::Message() << width << "x" << height << " interlaced " << interlaced
-                                                    << " filter " << filter << " tRNS " << transparency);
-                    const Bytes file = writePngWithLibpng(content);
-                    LibpngImage expected;
-                    ASSERT_TRUE(readPngRgbaWithLibpng(file, expected));
-
-                    const DecodeResult rgba = decode(file, true);
-                    ASSERT_EQ(0, rgba.code);
-                    EXPECT_EQ(width, rgba.width);
-                    EXPECT_EQ(height, rgba.height);
-                    EXPECT_EQ(expected.pixels, rgba.pixels);
-
-                    const DecodeResult raw = decode(file, false);
-                    ASSERT_EQ(0, raw.code);
-                    EXPECT_EQ(packedSamples(content), raw.pixels);
-                }
-}
-
-INSTANTIATE_TEST_SUITE_P(ColourTypesAndDepths, PngMatchesLibpng,
-                         testing::Values(Format{0, 1}, Format{0, 2}, Format{0, 4}, Format{0, 8}, Format{0, 16},
-                                         Format{2, 8}, Format{2, 16}, Format{3, 1}, Format{3, 2}, Format{3, 4},
-                                         Format{3, 8}, Format{4, 8}, Format{4, 16}, Format{6, 8}, Format{6, 16}),
-                         [](const testing::TestParamInfo<Format>& info) {
-                             return "Type" + std::to_string(info.param.colourType) + "Depth" +
-                                    std::to_string(info.param.bitDepth);
-                         });
 
 // ---- Hand-made files -----------------------------------------------------------------------
 
@@ -219,60 +56,71 @@ std::vector<PngCase> malformedFiles()
     const Bytes valid = greyFile();
     const size_t firstChunk = 33;  // after the signature and IHDR
 
-    cases.push_back({"28 bytes", Bytes(valid.begin(), valid.begin() + 28), 27});
+    cases.push_back({"28 bytes", Bytes(valid.begin(), valid.begin() + 28), pngErrorFileTooShort});
     Bytes badSignature = valid;
     badSignature[1] = 'p';
-    cases.push_back({"signature", badSignature, 28});
-    cases.push_back({"first chunk not IHDR", buildPng({{"tEXt", Bytes(13, 'a')}, iendChunk()}), 29});
-    cases.push_back({"header only", Bytes(valid.begin(), valid.begin() + firstChunk), 30});
-    cases.push_back({"no IEND", buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines)}), 30});
-    cases.push_back({"IEND without its CRC", Bytes(valid.begin(), valid.end() - 4), 30});
+    cases.push_back({"signature", badSignature, pngErrorSignature});
+    cases.push_back(
+        {"first chunk not IHDR", buildPng({{"tEXt", Bytes(13, 'a')}, iendChunk()}), pngErrorFirstChunkNotHeader});
+    cases.push_back({"header only", Bytes(valid.begin(), valid.begin() + firstChunk), pngErrorChunkHeaderPastEnd});
+    cases.push_back(
+        {"no IEND", buildPng({ihdrChunk(2, 2, 8, 0), idatChunk(greyScanlines)}), pngErrorChunkHeaderPastEnd});
+    cases.push_back({"IEND without its CRC", Bytes(valid.begin(), valid.end() - 4), pngErrorChunkHeaderPastEnd});
     for (unsigned char type : {1, 5, 7})
-        cases.push_back({"colour type " + std::to_string(type), greyFileWithHeaderByte(9, type), 31});
-    cases.push_back({"compression method", greyFileWithHeaderByte(10, 1), 32});
-    cases.push_back({"filter method", greyFileWithHeaderByte(11, 1), 33});
-    cases.push_back({"interlace method", greyFileWithHeaderByte(12, 2), 34});
+        cases.push_back({"colour type " + std::to_string(type), greyFileWithHeaderByte(9, type), pngErrorColourType});
+    cases.push_back({"compression method", greyFileWithHeaderByte(10, 1), pngErrorCompressionMethod});
+    cases.push_back({"filter method", greyFileWithHeaderByte(11, 1), pngErrorFilterMethod});
+    cases.push_back({"interlace method", greyFileWithHeaderByte(12, 2), pngErrorInterlaceMethod});
     {
         PngChunk header = ihdrChunk(2, 2, 8, 7);
         header.data[10] = 1;
-        cases.push_back({"methods are checked before the colour type", buildPng({header, iendChunk()}), 32});
+        cases.push_back(
+            {"methods are checked before the colour type", buildPng({header, iendChunk()}), pngErrorCompressionMethod});
     }
     for (auto [type, depth] : {std::pair{0, 3}, {2, 4}, {3, 16}, {4, 4}, {6, 1}})
         cases.push_back({"depth " + std::to_string(depth) + " for type " + std::to_string(type),
-                         buildPng({ihdrChunk(2, 2, depth, type), iendChunk()}), 37});
+                         buildPng({ihdrChunk(2, 2, depth, type), iendChunk()}), pngErrorBitDepth});
     {
         Bytes file = valid;
         putBigEndian32(&file[firstChunk], uint32_t(file.size()));  // IDAT claims more than is left
-        cases.push_back({"chunk past the end", file, 35});
+        cases.push_back({"chunk past the end", file, pngErrorChunkPastEnd});
         putBigEndian32(&file[firstChunk], 0x80000000u);
-        cases.push_back({"chunk length 2^31", file, 63});
+        cases.push_back({"chunk length 2^31", file, pngErrorChunkLengthTooLarge});
     }
-    cases.push_back(
-        {"PLTE of 771 bytes", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"PLTE", Bytes(771, 1)}}), 38});
-    cases.push_back(
-        {"tRNS before PLTE", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"tRNS", {0}}, paletteChunk(100)}), 39});
+    cases.push_back({"PLTE of 771 bytes", withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"PLTE", Bytes(771, 1)}}),
+                     pngErrorPaletteTooLarge});
+    cases.push_back({"tRNS before PLTE",
+                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {{"tRNS", {0}}, paletteChunk(100)}),
+                     pngErrorTransparencyBeyondPalette});
     cases.push_back({"tRNS longer than the palette",
-                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {paletteChunk(2), {"tRNS", {0, 0, 0}}}), 39});
+                     withHeader(ihdrChunk(2, 2, 8, 3), greyScanlines, {paletteChunk(2), {"tRNS", {0, 0, 0}}}),
+                     pngErrorTransparencyBeyondPalette});
+    cases.push_back({"grey tRNS of 6 bytes", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"tRNS", Bytes(6, 0)}}),
+                     pngErrorGreyKeyLength});
+    cases.push_back({"RGB tRNS of 2 bytes",
+                     withHeader(ihdrChunk(2, 1, 8, 2), {0, 1, 2, 3, 4, 5, 6}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTruecolourKeyLength});
+    cases.push_back({"tRNS with grey alpha", withHeader(ihdrChunk(1, 1, 8, 4), {0, 1, 2}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTransparencyWithAlpha});
+    cases.push_back({"tRNS with RGBA", withHeader(ihdrChunk(1, 1, 8, 6), {0, 1, 2, 3, 4}, {{"tRNS", Bytes(2, 0)}}),
+                     pngErrorTransparencyWithAlpha});
+    cases.push_back({"8-bit index past the palette", withHeader(ihdrChunk(2, 1, 8, 3), {0, 1, 2}, {paletteChunk(2)}),
+                     pngErrorPaletteIndex});
     cases.push_back(
-        {"grey tRNS of 6 bytes", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"tRNS", Bytes(6, 0)}}), 40});
+        {"8-bit palette image without PLTE", withHeader(ihdrChunk(2, 1, 8, 3), {0, 0, 0}), pngErrorPaletteIndex});
+    cases.push_back({"2-bit index past the palette",
+                     withHeader(ihdrChunk(4, 1, 2, 3), {0, 0b00011011}, {paletteChunk(3)}),
+                     pngErrorSubBytePaletteIndex});
     cases.push_back(
-        {"RGB tRNS of 2 bytes", withHeader(ihdrChunk(2, 1, 8, 2), {0, 1, 2, 3, 4, 5, 6}, {{"tRNS", Bytes(2, 0)}}), 41});
-    cases.push_back(
-        {"tRNS with grey alpha", withHeader(ihdrChunk(1, 1, 8, 4), {0, 1, 2}, {{"tRNS", Bytes(2, 0)}}), 42});
-    cases.push_back(
-        {"tRNS with RGBA", withHeader(ihdrChunk(1, 1, 8, 6), {0, 1, 2, 3, 4}, {{"tRNS", Bytes(2, 0)}}), 42});
-    cases.push_back(
-        {"8-bit index past the palette", withHeader(ihdrChunk(2, 1, 8, 3), {0, 1, 2}, {paletteChunk(2)}), 46});
-    cases.push_back({"8-bit palette image without PLTE", withHeader(ihdrChunk(2, 1, 8, 3), {0, 0, 0}), 46});
-    cases.push_back(
-        {"2-bit index past the palette", withHeader(ihdrChunk(4, 1, 2, 3), {0, 0b00011011}, {paletteChunk(3)}), 47});
-    cases.push_back({"1-bit palette image without PLTE", withHeader(ihdrChunk(1, 1, 1, 3), {0, 0}), 47});
-    cases.push_back({"unknown critical chunk", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"ABCD", {}}}), 69});
-    cases.push_back({"second IHDR", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {ihdrChunk(2, 2, 8, 0)}), 69});
-    cases.push_back({"filter type 5", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20, 5, 30, 40}), 36});
+        {"1-bit palette image without PLTE", withHeader(ihdrChunk(1, 1, 1, 3), {0, 0}), pngErrorSubBytePaletteIndex});
+    cases.push_back({"unknown critical chunk", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {{"ABCD", {}}}),
+                     pngErrorUnknownCriticalChunk});
+    cases.push_back({"second IHDR", withHeader(ihdrChunk(2, 2, 8, 0), greyScanlines, {ihdrChunk(2, 2, 8, 0)}),
+                     pngErrorUnknownCriticalChunk});
+    cases.push_back({"filter type 5", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20, 5, 30, 40}), pngErrorFilterType});
     // 2 x 2 Adam7: pass 1 holds pixel (0,0), pass 6 pixel (1,0), pass 7 the second row.
-    cases.push_back(
-        {"filter type 5 in an Adam7 pass", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 5, 30, 40}), 36});
+    cases.push_back({"filter type 5 in an Adam7 pass", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 5, 30, 40}),
+                     pngErrorFilterType});
     cases.push_back({"a row missing", withHeader(ihdrChunk(2, 2, 8, 0), {0, 10, 20}), pngErrorDataTooShort});
     cases.push_back(
         {"an Adam7 pass cut short", withHeader(ihdrChunk(2, 2, 8, 0, 1), {0, 10, 0, 20, 0, 30}), pngErrorDataTooShort});
@@ -282,9 +130,9 @@ std::vector<PngCase> malformedFiles()
                      pngErrorImageTooLarge});
     cases.push_back({"width * height * bpp overflows", withHeader(ihdrChunk(8192, 8192, 16, 6), greyScanlines),
                      pngErrorImageTooLarge});
-    cases.push_back({"no IDAT", buildPng({ihdrChunk(2, 2, 8, 0), iendChunk()}), 53});
-    cases.push_back(
-        {"bad zlib header", buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", {0x78, 0x9D, 3, 0}}, iendChunk()}), 24});
+    cases.push_back({"no IDAT", buildPng({ihdrChunk(2, 2, 8, 0), iendChunk()}), inflateErrorStreamTooShort});
+    cases.push_back({"bad zlib header", buildPng({ihdrChunk(2, 2, 8, 0), {"IDAT", {0x78, 0x9D, 3, 0}}, iendChunk()}),
+                     inflateErrorHeaderCheck});
     {
         DeflateWriter w;  // a match before any output
         w.blockHeader(true, 1), w.fixedSymbol(257), w.fixedDistance(0), w.fixedSymbol(256);
@@ -301,19 +149,32 @@ TEST(PngDecoder, EachMalformedFileFailsWithItsCode)
         EXPECT_EQ(c.code, decode(c.file).code) << c.name;
 }
 
+// Each code of the file has a case above (pngErrorEmptyInput below); a code added to the list
+// needs one too.
+TEST(PngDecoder, EveryPngCodeHasAMalformedFile)
+{
+    std::set<int> tested{pngErrorEmptyInput};
+    for (const PngCase& c : malformedFiles())
+        tested.insert(c.code);
+    for (const DecodeErrorInfo& error : decodeErrors)
+        if (error.stage == DecodeStage::png) {
+            EXPECT_EQ(1u, tested.count(error.code)) << "no file fails with " << error.code << ": " << error.meaning;
+        }
+}
+
 TEST(PngDecoder, EmptyInputIsRefused)
 {
     const Bytes file = greyFile();
     std::vector<unsigned char> pixels;
     uint32_t width, height;
-    EXPECT_EQ(48, decodePngImage(pixels, width, height, file.data(), 0, true));
-    EXPECT_EQ(48, decodePngImage(pixels, width, height, nullptr, file.size(), true));
+    EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, file.data(), 0, true));
+    EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, nullptr, file.size(), true));
 }
 
 TEST(PngDecoder, ReportsTheSizeWhenALaterStepFails)
 {
     const DecodeResult result = decode(buildPng({ihdrChunk(300, 7, 8, 0)}));
-    EXPECT_EQ(30, result.code);
+    EXPECT_EQ(pngErrorChunkHeaderPastEnd, result.code);
     EXPECT_EQ(300u, result.width);
     EXPECT_EQ(7u, result.height);
 }
@@ -386,61 +247,13 @@ TEST(PngDecoder, ZeroWidthOrHeightGivesNoPixels)
         EXPECT_EQ(0, result.code) << c.name;
         EXPECT_TRUE(result.pixels.empty()) << c.name;
     }
-    EXPECT_EQ(36, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
+    EXPECT_EQ(pngErrorFilterType, decode(withHeader(ihdrChunk(0, 2, 8, 0), {0, 5})).code);
 }
 
 // ---- Differential against the former decoder -----------------------------------------------
 
-// The same code, size report and pixels in both output forms; bottom-up RGBA is top-down RGBA with
-// its rows in reverse order, and fails alike.
-void expectSameAsReference(const Bytes& file, const std::string& name)
+TEST(PngMatchesReference, MalformedFiles)
 {
-    DecodeResult rgba;
-    for (bool convertToRgba : {true, false}) {
-        DecodeResult expected;
-        expected.code = reference::decodePngImage(expected.pixels, expected.width, expected.height, file.data(),
-                                                  file.size(), convertToRgba);
-        const DecodeResult actual = decode(file, convertToRgba);
-        ASSERT_EQ(expected.code, actual.code) << name << ", RGBA " << convertToRgba;
-        const bool sizeRead = expected.code != 48 && expected.code != 27 && expected.code != 28 && expected.code != 29;
-        if (sizeRead) {
-            ASSERT_EQ(expected.width, actual.width) << name;
-            ASSERT_EQ(expected.height, actual.height) << name;
-        }
-        if (expected.code == 0) {
-            ASSERT_EQ(expected.pixels, actual.pixels) << name << ", RGBA " << convertToRgba;
-        }
-        if (convertToRgba)
-            rgba = actual;
-    }
-    PngDecodeOptions bottomUp;
-    bottomUp.bottomUp = true;
-    DecodeResult flipped;
-    flipped.code = decodePngImage(flipped.pixels, flipped.width, flipped.height, file.data(), file.size(), bottomUp);
-    ASSERT_EQ(rgba.code, flipped.code) << name << ", bottom-up";
-    if (rgba.code != 0)
-        return;
-    const size_t rowBytes = size_t(rgba.width) * 4;
-    for (uint32_t y = 0; y < rgba.height; ++y)
-        ASSERT_TRUE(std::equal(rgba.pixels.begin() + y * rowBytes, rgba.pixels.begin() + (y + 1) * rowBytes,
-                               flipped.pixels.begin() + (rgba.height - 1 - y) * rowBytes))
-            << name << ", bottom-up row " << y;
-}
-
-TEST(PngMatchesReference, LibpngFilesAndMalformedFiles)
-{
-    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
-                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
-    std::mt19937 rng(31);
-    for (Format format : formats)
-        for (bool interlaced : {false, true})
-            for (int filter = -1; filter <= 4; ++filter)
-                for (auto [width, height] : {std::pair{1u, 1u}, {9u, 4u}, {37u, 13u}}) {
-                    PngContent content = makeImage(format, width, height, filter % 2 == 0, rng);
-                    content.interlaced = interlaced;
-                    content.filterType = filter;
-                    expectSameAsReference(writePngWithLibpng(content), "libpng file");
-                }
     for (const PngCase& c : malformedFiles())
         expectSameAsReference(c.file, c.name);
 }
@@ -467,10 +280,8 @@ std::vector<size_t> rowLengths(uint32_t width, uint32_t height, unsigned bpp, bo
 // the order of the errors.
 TEST(PngMatchesReference, RandomScanlinesInEveryFormat)
 {
-    const Format formats[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
-                              {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
     std::mt19937 rng(32);
-    for (Format format : formats)
+    for (Format format : everyFormat())
         for (int round = 0; round < 60; ++round) {
             const uint32_t width = rng() % 40, height = rng() % 14;
             const bool interlaced = rng() % 2;

@@ -73,21 +73,30 @@ class CaptureStopTest(unittest.TestCase):
                                                         "--size", "640x360", "--png-level", "9", "--out", out)
                 self.assertEqual(status, code, stderr)
                 written = int(re.search(r"interrupted; (\d+) of 900 frames written to", stderr).group(1))
-                # The frames waiting in the queue are dropped; only those in hand are finished.
+                # The frames waiting in the queue (one per core at most) are dropped; those in hand,
+                # and all before them, are finished.
                 self.assertLess(written, shown + 10)
+                self.assertGreaterEqual(written, max(1, shown - os.cpu_count()))
                 names = sorted(os.listdir(out))
                 self.assertEqual(names, [f"{k:06d}.png" for k in range(written)])
                 for name in names:
                     self.assertIsNone(png_problem(os.path.join(out, name)), name)
 
-    def test_sigterm_leaves_a_playable_video_as_ctrl_c_does(self):
-        out = os.path.join(self.folder, "stopped.mp4")
-        status, stderr, _ = self.stop_after(20, signal.SIGTERM, "--video", out, *test_video.SIZE)
-        self.assertEqual(status, 143, stderr)
-        self.assertIn(f"interrupted; '{out}' holds the first", stderr)
-        info = test_video.probe(out)
-        self.assertGreater(float(info["format"]["duration"]), 1.0)
-        self.assertEqual(len(test_video.streams(info, "audio")), 1)
+    def test_a_stopped_video_is_playable_and_holds_what_was_rendered(self):
+        for stop, code in STOPS:
+            with self.subTest(stop=stop.name):
+                out = os.path.join(self.folder, f"stopped-{stop.name}.mp4")
+                status, stderr, _ = self.stop_after(20, stop, "--video", out, *test_video.SIZE)
+                self.assertEqual(status, code, stderr)
+                held = re.search(r"interrupted; '" + re.escape(out) + r"' holds the first (\d+) of 7500 frames", stderr)
+                self.assertTrue(held, stderr[-300:])
+                frames = int(held.group(1))
+                self.assertGreaterEqual(frames, 20)
+                info = test_video.probe(out)
+                [video] = test_video.streams(info, "video")
+                self.assertEqual(int(video["nb_frames"]), frames)
+                self.assertLessEqual(abs(float(video["duration"]) - frames / 15), 1 / 15)
+                self.assertEqual(len(test_video.streams(info, "audio")), 1)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 """The demo under real conditions: quit signals at any moment, a window manager that sizes the
 window its own way, and files that are not what they should be."""
 import signal
+import time
 import unittest
 
-from test_shell import DIALOG, ShellTest
+from test_shell import DIALOG, TITLE_CLOCK, ShellTest
 
 # Loading takes seconds; a quit request must not wait for the end of it, let alone the run's.
 PROMPT = 15
+# The picture loading reads last.
+LAST_PICTURE = "Reading image resources/27\n"
 
 
 class SignalTest(ShellTest):
@@ -27,18 +30,31 @@ class SignalTest(ShellTest):
                     demo = self.start() if moment == "dialog" else self.start_without_music()
                     reach(demo)
                     demo.interrupt(number)
+                    if moment == "loading":
+                        self.assert_loading_cut_short(demo)
                     self.assertEqual(demo.wait(PROMPT), 0)
                     self.assertNotIn("Error", demo.output()[1])
 
+    def assert_loading_cut_short(self, demo):
+        """Loading stops at the request: the frame loop never starts and the last picture is never read
+        (the frame loop would end the run too, but only after the whole load)."""
+        window = self.server.find("Orbidane")
+        deadline = time.monotonic() + PROMPT
+        while demo.process.poll() is None and time.monotonic() < deadline:
+            self.assertIsNone(TITLE_CLOCK.match(self.server.title(window)), "the frame loop started")
+            time.sleep(0.05)
+        self.assertNotIn(LAST_PICTURE, demo.output()[0])
 
 
 class ResizeDuringLoadingTest(ShellTest):
     def test_the_size_the_window_manager_gives_during_loading_holds(self):
-        demo = self.start()
+        # A picture that is a directory holds loading at its error box, however fast the machine.
+        demo = self.start(replace={"2a": "directory"})
         self.dialog_keys("space", "Return")
+        self.server.wait_for("Error")
         window = self.server.wait_for("Orbidane")
         self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
-        self.assertEqual(self.server.title(window), "Orbidane", "loading was over before the resize")
+        self.dismiss_error()
         self.assertEqual(self.wait_for_clock(window).groups(), ("640", "360"))
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)

@@ -8,10 +8,14 @@ import tempfile
 import time
 import unittest
 
-from demo_harness import BINARY, Demo, XServer
+import capture_tool
+from demo_harness import BINARY
+from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
 from test_shell import DIALOG, ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
+# Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
+FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
 
 
@@ -72,9 +76,11 @@ class PlayerTest(ShellTest):
 
         self.server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[3])
-        self.wait_clock(window, lambda c: c[3])  # a few held frames later
-        time.sleep(1.5)
-        self.assertEqual(self.clock(window)[0], held[0], "the clock ran on while paused")
+        # For long enough that a running clock would show a new second, the title holds still.
+        held_title = self.server.title(window)
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertEqual(self.server.title(window), held_title, "the clock ran on while paused")
 
         self.server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
@@ -89,6 +95,62 @@ class PlayerTest(ShellTest):
         self.wait_clock(window, lambda c: not c[3] and c[0] >= 2)  # running again from 0
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
+
+    def test_sound_follows_start_seek_pause_and_resume(self):
+        demo = self.start(args=["--start", "100", "--size", "160x90"], env=DISK_AUDIO)
+        played = played_path(demo)
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: True)
+        wait_for_sound(played, 1)
+
+        before = self.clock(window)[0]
+        self.server.keys(window, "Right")
+        after = self.wait_clock(window, lambda c: c[0] >= before + 10)[0]
+        wait_for_sound(played, 1)
+
+        self.server.keys(window, "space")
+        paused = self.wait_clock(window, lambda c: c[3])[0]
+        paused_from = os.path.getsize(played)
+        wait_for_sound(played, 0.5)
+        self.server.keys(window, "Right")  # a seek while paused stays silent
+        self.wait_clock(window, lambda c: c[3] and c[0] == paused + 10)
+        wait_for_sound(played, 0.5)
+        paused_to = os.path.getsize(played)
+        self.server.keys(window, "space")
+        self.wait_clock(window, lambda c: not c[3])
+        wait_for_sound(played, 1)
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+        samples, track = played_samples(demo)
+        # The device's buffer in hand when the picture paused may still play; after that, silence.
+        quiet = samples[paused_from // 2 + BUFFER:paused_to // 2]
+        self.assertGreater(len(quiet), RATE, "too short a pause to judge")
+        self.assertFalse(any(quiet), "sound played while paused")
+        # From exactly where --start puts the picture; after the seek within the second the clock
+        # showed; after resuming where the paused (and moved) picture was.
+        track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
+
+    def test_picture_after_start_and_seeks_is_the_capture_tools(self):
+        demo = self.start(args=["--start", "247", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
+        window = self.server.wait_for("Orbidane")
+        shown = []
+        for key, seconds in ((None, 247), ("Right", 257), ("Left", 247)):
+            if key:
+                self.server.keys(window, key)
+            self.wait_clock(window, lambda c: c[0] == seconds)
+            shown.append((seconds, self.server.grab(window)[2]))
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+        with tempfile.TemporaryDirectory() as scratch:
+            stills = capture_tool.frames_at([247, 257], scratch, size=(320, 180))
+        for seconds, pixels in shown:
+            still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
+            if pixels != still:
+                difference = sum(abs(a - b) for a, b in zip(pixels, still)) / len(still)
+                self.fail(f"the player's picture at {seconds} s is not the capture tool's (mean difference "
+                          f"{difference:.2f} per channel)")
 
     def test_benchmark_prints_a_row_per_scene_and_ends(self):
         demo = self.start(args=["--benchmark", "--size", "160x90", "--low"])

@@ -1,12 +1,10 @@
 """Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
-import array
-import os
 import re
 import time
 import unittest
 
-import test_video
 from demo_harness import Demo, XServer
+from played_sound import DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
 
 DIALOG = "Convexa 2014"
 TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
@@ -40,14 +38,17 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(demo.wait(), 0)
 
     def wait_until_loaded(self, window, timeout=120):
-        """The first frames cover the loading screen's bar (800 x 450 geometry)."""
-        deadline = time.monotonic() + timeout
-        while True:
+        """The loading screen's bar shows (a window not yet painted is black, as a frame may be),
+        then the first frames cover it (800 x 450 geometry)."""
+        def bar_shown():
             width, _, pixels = self.server.grab(window)
-            if pixel(width, pixels, 400, 250) not in ((200, 200, 200), (40, 40, 40)):
-                return
-            self.assertLess(time.monotonic(), deadline, "loading never finished")
-            time.sleep(0.2)
+            return pixel(width, pixels, 400, 250) in ((200, 200, 200), (40, 40, 40))
+
+        deadline = time.monotonic() + timeout
+        for wanted, failure in ((True, "no loading bar"), (False, "loading never finished")):
+            while bar_shown() != wanted:
+                self.assertLess(time.monotonic(), deadline, failure)
+                time.sleep(0.05)
 
     def dismiss_error(self):
         self.server.keys(self.server.wait_for("Error"), "Return")
@@ -98,38 +99,20 @@ class WindowedRunTest(ShellTest):
 
 class MusicTest(ShellTest):
     def test_soundtrack_plays_from_the_start_and_stops_on_escape(self):
-        # SDL's disk driver writes what the device plays, 16-bit stereo at 44.1 kHz, in real time.
-        demo = self.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw"})
+        demo = self.start(env=DISK_AUDIO)
         self.dialog_keys("Return")
         window = self.server.wait_for("Orbidane", timeout=60)
-        played = os.path.join(demo.folder, "played.raw")
-        second = 4 * 44100
-        deadline = time.monotonic() + 30
-        while not (os.path.exists(played) and os.path.getsize(played) > 2 * second):
-            self.assertLess(time.monotonic(), deadline, "no sound was played")
-            time.sleep(0.05)
+        wait_for_sound(played_path(demo), 2, timeout=60)
         self.server.keys(window, "Escape")
-        at_escape = os.path.getsize(played)
         self.assertEqual(demo.wait(), 0)
-        with open(played, "rb") as sound:
-            samples = array.array("h", sound.read())
 
-        # While the device waits for the music it plays silence, in whole buffers of 4096 frames;
-        # then the first second is the track's first second (ffmpeg's own MP3 decoder is the
-        # reference).
-        track = test_video.decoded_pcm(os.path.join(demo.folder, "resources", "m"))
-        count = second // 2
-        self.assertGreater(max(map(abs, track[:count])), 1000, "the track's first second is not silent")
-        buffer = 2 * 4096
-        start = next(i for i, value in enumerate(samples) if value) // buffer * buffer
-        played_first = samples[start:start + count]
-        self.assertEqual(len(played_first), count)
-        self.assertLessEqual(max(abs(a - b) for a, b in zip(played_first, track[:count])), 2)
+        # While the device waits for the music it plays silence; then the track from its first
+        # sample on without a break, until Escape ends the run; then silence or nothing.
+        samples, track = played_samples(demo)
+        self.assertGreater(max(map(abs, track[:2 * RATE])), 1000, "the track's first second is silent")
+        (piece,) = track_pieces(self, samples, track, [(0, 1 / RATE)])
+        self.assertGreaterEqual(piece[1], RATE, "less than a second of the track was played")
 
-        # After Escape, once a frame has seen the key and the device has played what it had in
-        # hand (well within a second even on a loaded machine), only silence or nothing.
-        after = samples[(at_escape + second) // 2:]
-        self.assertFalse(any(after), f"{len(after) // 2} sample frames played after Escape, not all silent")
 
 class FailureTest(ShellTest):
     def test_fullscreen_size_the_display_cannot_show(self):

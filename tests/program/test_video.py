@@ -3,9 +3,7 @@ import array
 import json
 import math
 import os
-import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import unittest
@@ -172,25 +170,6 @@ class VideoTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("ffmpeg failed (exit status 3); removed the unfinished", result.stderr)
         self.assertFalse(os.path.exists(out))
-
-    def test_ctrl_c_leaves_a_playable_partial_video(self):
-        out = self.path("stopped.mp4")
-        process = subprocess.Popen([CAPTURE, "--video", out, *SIZE], cwd=self.folder, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
-        seen, _ = capture_tool.wait_for_progress(process, 20)
-        process.send_signal(signal.SIGINT)
-        seen += process.communicate(timeout=60)[1]
-        self.assertEqual(process.returncode, 130)
-        held = re.search(rb"interrupted; '" + re.escape(out.encode()) + rb"' holds the first (\d+) of 7500 frames",
-                         seen)
-        self.assertTrue(held, seen[-300:])
-        frames = int(held.group(1))
-        self.assertGreaterEqual(frames, 20)
-        info = probe(out)
-        [video] = streams(info, "video")
-        self.assertEqual(int(video["nb_frames"]), frames)
-        self.assertLessEqual(abs(float(video["duration"]) - frames / 15), 1 / 15)
-        self.assertEqual(len(streams(info, "audio")), 1)
 
 
 if __name__ == "__main__":

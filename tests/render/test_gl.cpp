@@ -13,6 +13,7 @@
 #include "program.h"
 #include "rgba_png.h"
 #include "scene.h"
+#include "scratch_path.h"
 #include "texture.h"
 #include "timeline.h"
 
@@ -148,7 +149,7 @@ TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
     std::vector<unsigned char> rgba(width * height * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<unsigned char>(10 * i + 1);
-    const std::string path = testing::TempDir() + "flip.png";
+    const std::string path = scratchPath("flip.png");
     writeRgbaPng(path, width, height, rgba);
     std::vector<unsigned char> mirrored(rgba.size());
     for (int y = 0; y < height; ++y)
@@ -186,7 +187,7 @@ TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
 
 TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
 {
-    const std::string path = testing::TempDir() + "zero-width.png";
+    const std::string path = scratchPath("zero-width.png");
     writeZeroWidthPng(path);
     testing::internal::CaptureStdout();
     for (unsigned char flip : {0, 1}) {
@@ -200,7 +201,7 @@ TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
 TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
 {
     const std::vector<unsigned char> rgba = {10, 20, 30, 255, 40, 50, 60, 255};
-    const std::string path = testing::TempDir() + "after-missing.png";
+    const std::string path = scratchPath("after-missing.png");
     writeRgbaPng(path, 2, 1, rgba);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -1,13 +1,13 @@
 // Pictures decoded ahead on worker threads: the same result as decoding in place, whatever order
 // they are asked for in, and mipmap chains built by the box filter.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "picture_decoding.h"
 #include "rgba_png.h"
+#include "scratch_path.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ std::string writePicture(const std::string& name, int width, int height, int see
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<unsigned char>(i * 7 + seed * 31);
-    // The whole binary and its single tests may run at once: each process writes its own files.
-    const std::string path = testing::TempDir() + "orbidane_" + std::to_string(getpid()) + "_" + name;
+    const std::string path = scratchPath(name);
     writeRgbaPng(path, width, height, rgba);
     return path;
 }

@@ -1,7 +1,6 @@
 #include "png_oracle.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -165,22 +164,4 @@ bool readPngRgbaWithLibpng(const Bytes& file, LibpngImage& image)
 bool readPngRowsWithLibpng(const Bytes& file, LibpngImage& image)
 {
     return readWithLibpng(file, false, image);
-}
-
-Bytes compressWithZlib(const Bytes& data, int level, int strategy)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy) != Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    Bytes out(deflateBound(&stream, data.size()));
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = uInt(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = uInt(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("deflate did not finish");
-    return out;
 }

@@ -1,10 +1,9 @@
-// libpng and zlib as reference implementations, in memory.
+// libpng as the reference PNG writer and reader, in memory.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-using Bytes = std::vector<unsigned char>;
+#include "zlib_oracle.h"
 
 // What libpng is asked to write. Rows are in the file's sample layout: height rows of
 // (width * bits per pixel + 7) / 8 bytes, 16-bit samples big-endian.
@@ -41,7 +40,3 @@ bool readPngRgbaWithLibpng(const Bytes& file, LibpngImage& image);
 
 // The samples as stored, de-interlaced, each row padded to whole bytes. False if libpng fails.
 bool readPngRowsWithLibpng(const Bytes& file, LibpngImage& image);
-
-// A zlib stream from zlib's deflate (strategy: Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY,
-// Z_RLE or Z_FIXED).
-Bytes compressWithZlib(const Bytes& data, int level, int strategy);

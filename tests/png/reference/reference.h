@@ -1,6 +1,7 @@
 // The inflate and PNG decoders as they were before the table-driven rewrite: one bit at a time
 // through the code tree, one byte at a time through the filters. Kept only as the tests' yardstick
-// of identical results (bytes and error codes); never linked into the program.
+// of identical results (bytes and error codes); never linked into the program. Its error codes are
+// plain numbers, apart from the library's list, so that a number changed there shows.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,5 @@
 #include "reference.h"
 
-#include "inflate.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -221,7 +219,7 @@ int buildDynamicTrees(InflateState& s)
         unsigned value = 0;
         if (symbol == 16) {
             if (i == 0)
-                return inflateErrorRepeatWithoutPrevious;
+                return 91;
             value = lengthAt(i - 1);
         }
         if (count > total - i)
@@ -275,7 +273,7 @@ int inflateHuffmanBlock(InflateState& s)
                 return error;
             const size_t distance = distanceBase[distanceCode] + extra;
             if (distance > s.produced)
-                return inflateErrorDistanceTooFar;
+                return 90;
 
             if (s.produced + length >= out.size())
                 out.resize(2 * (s.produced + length));

@@ -1,9 +1,5 @@
 #include "reference.h"
 
-#include "png_decoder.h"
-
-#include "inflate.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -415,7 +411,7 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     const unsigned bpp = bitsPerPixel(info);
     const uint64_t pixelCount = uint64_t(info.width) * info.height;
     if (pixelCount > max32 / bpp || pixelCount > max32 / 4)
-        return pngErrorImageTooLarge;
+        return 93;
 
     // Sized once so that ordinary images never grow the buffer while inflating.
     const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
@@ -423,7 +419,7 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     if (int error = inflateZlib(scanlines, compressed.data(), compressed.size()))
         return error;
     if (scanlines.size() < scanlineBytesNeeded(info, bpp))
-        return pngErrorDataTooShort;
+        return 92;
 
     std::vector<unsigned char> raw((pixelCount * bpp + 7) / 8, 0);
     const int error = info.interlaceMethod == 0 ? unfilterNonInterlaced(raw, scanlines.data(), info, bpp)
