@@ -256,8 +256,11 @@ class PlayerTest(WineTest):
 
         server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[1])
-        time.sleep(1.5)
-        self.assertEqual(self.wait_clock(window, lambda c: True), held, "the clock ran on while paused")
+        # For long enough that a running clock would show a new second, the title holds still.
+        held_title = server.title(window)
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertEqual(server.title(window), held_title, "the clock ran on while paused")
 
         server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
