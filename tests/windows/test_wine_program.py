@@ -7,6 +7,7 @@ import os
 import pty
 import re
 import select
+import signal
 import subprocess
 import tempfile
 import time
@@ -51,31 +52,63 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def run_in_console(*args, timeout=60):
-    """Starts the program as a command prompt starts a GUI program (no standard handles, the
-    prompt's console) on a terminal; returns the exit code and the text the terminal shows,
-    without its control sequences and blanks (Wine's console draws blanks as cursor moves)."""
-    master, slave = pty.openpty()
-    process = subprocess.Popen([*LAUNCHER, CONSOLE_LAUNCHER, windows_path(BINARY), *args], stdin=slave, stdout=slave,
-                               stderr=slave, start_new_session=True)
-    os.close(slave)
-    shown = bytearray()
-    deadline = time.monotonic() + timeout
-    # Wine's server may keep the terminal open after the program: read until the program has
-    # ended and the terminal is quiet.
-    while time.monotonic() < deadline:
-        readable, _, _ = select.select([master], [], [], 0.2)
+class ConsoleProgram:
+    """The program started as a command prompt starts a GUI program (no standard handles, the
+    prompt's console), on a terminal of its own, on the test display."""
+
+    def __init__(self, *args):
+        master, slave = pty.openpty()
+        self.terminal = master
+        self.process = subprocess.Popen([*LAUNCHER, CONSOLE_LAUNCHER, windows_path(BINARY), *args], stdin=slave,
+                                        stdout=slave, stderr=slave,
+                                        env=dict(server.env(), **with_sound_device()), start_new_session=True)
+        os.close(slave)
+        self.written = bytearray()
+
+    def read(self, wait=0.0):
+        readable, _, _ = select.select([self.terminal], [], [], wait)
         if readable:
             try:
-                shown += os.read(master, 4096)
-                continue
+                self.written += os.read(self.terminal, 4096)
             except OSError:  # the last writer has gone
-                break
-        if process.poll() is not None:
-            break
-    os.close(master)
-    code = process.wait(max(1.0, deadline - time.monotonic()))
-    return code, re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\s", "", shown.decode(errors="replace"))
+                pass
+
+    def shown(self):
+        """The text the terminal shows, without control sequences and blanks (Wine's console
+        draws blanks as cursor moves)."""
+        self.read()
+        return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\s", "", self.written.decode(errors="replace"))
+
+    def wait_for_text(self, text, timeout=60):
+        deadline = time.monotonic() + timeout
+        while text not in self.shown():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError(f"no {text!r} on the terminal; it shows {self.shown()!r}")
+            self.read(0.05)
+
+    def ctrl_c(self):
+        os.write(self.terminal, b"\x03")
+
+    def wait(self, timeout=30):
+        """The exit code, once the program has ended; the terminal's text stays readable."""
+        deadline = time.monotonic() + timeout
+        # Wine's server may keep the terminal open after the program: read while it runs.
+        while self.process.poll() is None:
+            if time.monotonic() > deadline:
+                self.kill()
+                raise AssertionError(f"the program did not end within {timeout} s; terminal: {self.shown()!r}")
+            self.read(0.05)
+        self.read()
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+    def cleanup(self):
+        self.kill()
+        os.close(self.terminal)
 
 
 def send_close():
@@ -101,6 +134,11 @@ class WineTest(unittest.TestCase):
         demo = Demo(server, **options)
         self.demos.append(demo)
         return demo
+
+    def start_in_console(self, *args):
+        program = ConsoleProgram(*args)
+        self.demos.append(program)
+        return program
 
     def dialog_keys(self, *keys):
         server.keys(server.wait_for(DIALOG, timeout=60), *keys)
@@ -201,15 +239,12 @@ class OutputTest(WineTest):
         self.assertTrue(rest.startswith("Usage: orbidane"))
 
     def test_help_version_and_usage_errors_reach_the_console_it_was_started_from(self):
-        code, shown = run_in_console("--version")
-        self.assertEqual(code, 0)
-        self.assertRegex(shown, r"^orbidane\d+\.\d+\.\d+$")
-        code, shown = run_in_console("--help")
-        self.assertEqual(code, 0)
-        self.assertIn("--startT", shown)
-        code, shown = run_in_console("--bogus")
-        self.assertEqual(code, 2)
-        self.assertTrue(shown.startswith("orbidane:unknownoption'--bogus'Usage:orbidane"), shown)
+        for args, code, pattern in ((["--version"], 0, r"^orbidane\d+\.\d+\.\d+$"), (["--help"], 0, r"--startT"),
+                                    (["--bogus"], 2, r"^orbidane:unknownoption'--bogus'Usage:orbidane")):
+            with self.subTest(args):
+                program = self.start_in_console(*args)
+                self.assertEqual(program.wait(), code)
+                self.assertRegex(program.shown(), pattern)
 
 
 class PlayerTest(WineTest):
@@ -221,8 +256,11 @@ class PlayerTest(WineTest):
 
         server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[1])
-        time.sleep(1.5)
-        self.assertEqual(self.wait_clock(window, lambda c: True), held, "the clock ran on while paused")
+        # For long enough that a running clock would show a new second, the title holds still.
+        held_title = server.title(window)
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            self.assertEqual(server.title(window), held_title, "the clock ran on while paused")
 
         server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
@@ -266,6 +304,49 @@ class CloseTest(WineTest):
         self.assertEqual(demo.wait(30), 0)
         self.assertIn("load time:", demo.output()[1])
         self.assertNotIn("Error", demo.output()[1])
+
+
+class QuitRequestTest(WineTest):
+    """Ctrl-C in the console the program was started from, and closing that console, end the
+    run cleanly: the program ends itself with 0 (music on, through waveOut)."""
+
+    def test_ctrl_c_in_the_dialog_during_loading_and_while_playing(self):
+        moments = {
+            "dialog": ([], lambda program: server.wait_for(DIALOG, timeout=60)),
+            "loading": (["--no-music", "--load-times"], lambda program: program.wait_for_text("Readingimage")),
+            "playing": (["--size", "800x450"], lambda program: self.wait_clock(server.wait_for("Orbidane", timeout=60),
+                                                                                lambda c: True, timeout=180)),
+        }
+        for moment, (args, reach) in moments.items():
+            with self.subTest(moment):
+                program = self.start_in_console(*args)
+                reach(program)
+                program.ctrl_c()
+                self.assertEqual(program.wait(), 0)
+                self.assertNotIn("Error", program.shown())
+                if moment == "loading":  # load times come with the first frame
+                    self.assertNotIn("loadtime:", program.shown())
+
+    def test_ctrl_c_closes_the_error_box(self):
+        program = self.start_in_console("--fullscreen", "--no-music")  # 800 x 450: no such mode
+        server.wait_for("Error", timeout=60)
+        program.ctrl_c()
+        self.assertEqual(program.wait(), 1)  # the run failed all the same
+        self.assertIn("Error:Probleminitializingwindow", program.shown())
+
+    def test_closing_the_console_while_playing(self):
+        # Wine's console window, closed as its close box would.
+        console = subprocess.Popen([*LAUNCHER, "wineconsole", windows_path(CONSOLE_LAUNCHER), windows_path(BINARY),
+                                    "--size", "800x450"], env=dict(server.env(), **with_sound_device()),
+                                   start_new_session=True)
+        try:
+            self.wait_clock(server.wait_for("Orbidane", timeout=60), lambda c: True, timeout=180)
+            server.close(server.wait_for(windows_path(CONSOLE_LAUNCHER)))
+            self.assertEqual(console.wait(30), 0)
+        finally:
+            if console.poll() is None:
+                os.killpg(console.pid, signal.SIGKILL)
+                console.wait()
 
 
 def pixel(width, pixels, x, y):
