@@ -18,8 +18,8 @@ namespace {
 
 // The same code as the former decoder, the size it reported where it read the header, and its
 // pixels on success.
-void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, uint32_t height, int result,
-                    const uint8_t* data, size_t size, bool convertToRgba)
+void matchReference(const PixelBytes& pixels, uint32_t width, uint32_t height, int result, const uint8_t* data,
+                    size_t size, bool convertToRgba)
 {
     std::vector<unsigned char> expected;
     uint32_t expectedWidth = 0, expectedHeight = 0;
@@ -28,7 +28,7 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
     const bool sizeRead = result != pngErrorEmptyInput && result != pngErrorFileTooShort &&
                           result != pngErrorSignature && result != pngErrorFirstChunkNotHeader;
     if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
-        (result == 0 && pixels != expected))
+        (result == 0 && !std::equal(pixels.begin(), pixels.end(), expected.begin(), expected.end())))
         std::abort();
 }
 
@@ -36,7 +36,7 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<unsigned char> rgba, raw, flipped;
+    PixelBytes rgba, raw, flipped;
     uint32_t width = 0, height = 0, rawWidth = 0, rawHeight = 0;
     const int rgbaResult = decodePngImage(rgba, width, height, data, size, true);
     const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, false);
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr uint64_t libpngPixelLimit = uint64_t(1) << 24;
     LibpngImage expected;
     if (uint64_t(width) * height <= libpngPixelLimit && readPngRgbaWithLibpng(Bytes(data, data + size), expected) &&
-        (rgbaResult != 0 || expected.width != width || expected.height != height || expected.pixels != rgba))
+        (rgbaResult != 0 || expected.width != width || expected.height != height ||
+         !std::equal(rgba.begin(), rgba.end(), expected.pixels.begin(), expected.pixels.end())))
         std::abort();
 #endif
     return 0;
