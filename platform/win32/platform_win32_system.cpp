@@ -39,6 +39,11 @@ void returnLargeBlocksWhenFreed()
     // The Windows heap hands large blocks back to the system by itself.
 }
 
+bool workerThreadsAvailable()
+{
+    return true;
+}
+
 void catchQuitSignals()
 {
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
