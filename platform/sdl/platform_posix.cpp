@@ -50,6 +50,11 @@ void returnLargeBlocksWhenFreed()
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
+bool workerThreadsAvailable()
+{
+    return true;
+}
+
 bool quitRequested()
 {
     return quitSignalNumber != 0;
