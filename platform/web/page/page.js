@@ -105,6 +105,7 @@
     byId('size').selectedIndex = 0;
     form.hidden = false;
     byId('start').focus();
+    performance.mark('orbidane-form');
   }
 
   function startFromForm(reports) {
