@@ -26,7 +26,7 @@ void drawPass(GLuint program, const char* blockName, const UniformBlock& block, 
               GLuint framebuffer, float letterbox)
 {
     gl::useProgram(program);
-    gl::uniform4fv(gl::getUniformLocation(program, blockName), 5, block.values);
+    gl::uniform4fv(gl::getUniformLocation(program, blockName), UniformBlock::Vectors, block.values);
     bindTextures(program);
     gl::bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -109,8 +109,7 @@ void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std
     drawPasses(*scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
 }
 
-void setWindowSize(UniformBlock& block, ViewSize view)
+std::array<float, 2> floatSize(ViewSize view)
 {
-    block[3].x = static_cast<float>(view.width);
-    block[3].y = static_cast<float>(view.height);
+    return {static_cast<float>(view.width), static_cast<float>(view.height)};
 }

@@ -1,6 +1,7 @@
 // What every scene has in common: two programs, textures, two uniform blocks and the two-pass
 // draw into the render target and onto the window with a letterbox.
 #pragma once
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <type_traits>
@@ -8,28 +9,7 @@
 #include "gl.h"
 #include "load_times.h"
 #include "program.h"
-
-// vec4[5] uniform block: slot i's x, y, z, w at index 4i to 4i + 3, written as block[i].x and so on.
-struct UniformBlock {
-    template <typename Float>
-    struct Slot {
-        Float& x;
-        Float& y;
-        Float& z;
-        Float& w;
-    };
-    float values[20] = {};
-    Slot<float> operator[](int slot)
-    {
-        float* v = values + 4 * slot;
-        return {v[0], v[1], v[2], v[3]};
-    }
-    Slot<const float> operator[](int slot) const
-    {
-        const float* v = values + 4 * slot;
-        return {v[0], v[1], v[2], v[3]};
-    }
-};
+#include "uniform_block.h"
 
 // The size of the window the frame is drawn for, in pixels.
 struct ViewSize {
@@ -108,8 +88,8 @@ void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
 void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
-// Window width and height as the blocks carry them in slot 3.
-void setWindowSize(UniformBlock& block, ViewSize view);
+// Window width and height as the blocks carry them.
+std::array<float, 2> floatSize(ViewSize view);
 
 // The sine of a single-precision argument, taken in double precision; the caller decides where
 // the result becomes a float.

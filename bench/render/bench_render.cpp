@@ -92,8 +92,11 @@ void BM_FrameworkOnly(benchmark::State& state)
     UniformBlock fpar;
     UniformBlock screenPar;
     for (auto _ : state) {
-        setWindowSize(fpar, View);
-        setWindowSize(screenPar, View);
+        // The per-frame writes a scene makes at the least: the window size, in vec4 3 of both blocks.
+        for (UniformBlock* block : {&fpar, &screenPar}) {
+            (*block)[3].x = static_cast<float>(View.width);
+            (*block)[3].y = static_cast<float>(View.height);
+        }
         drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
         glFinish();
     }

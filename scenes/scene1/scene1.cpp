@@ -41,22 +41,21 @@ void update(float t, float dt, ViewSize view)
     if (L > 16.5f && s.mosaicSize < 2000.0f)
         s.mosaicSize += 6.0f * s.mosaicSize * dt;
 
-    UniformBlock& f = s.fpar;
-    f[0].x = static_cast<float>(doubleSine(L / 2.0f) / 3.0 + 0.5);
-    f[0].y = static_cast<float>(doubleSine(L) / 3.0 + 0.5);
-    setWindowSize(f, view);
-    f[3].w = L;
-    f[4].z = 5.0f;
+    Fpar& f = s.fpar;
+    f.slowWave() = static_cast<float>(doubleSine(L / 2.0f) / 3.0 + 0.5);
+    f.wave() = static_cast<float>(doubleSine(L) / 3.0 + 0.5);
+    f.windowSize() = floatSize(view);
+    f.clock() = L;
+    f.camPosition() = {0.0f, 0.0f, 5.0f};
 
-    UniformBlock& p = s.screenPar;
-    p[0].z = s.rayAmount;
-    p[2].x = s.mosaicAmount;
-    setWindowSize(p, view);
-    p[3].w = L;
-    p[4].x = s.mosaicSize;
-    p[4].y = s.mosaicSize;
-    p[4].z = s.rayDecay;
-    p[4].w = s.brightness;
+    ScreenPar& p = s.screenPar;
+    p.rayAmount() = s.rayAmount;
+    p.mosaicAmount() = s.mosaicAmount;
+    p.windowSize() = floatSize(view);
+    p.clock() = L;
+    p.blockSize() = {s.mosaicSize, s.mosaicSize};
+    p.rayDecay() = s.rayDecay;
+    p.brightness() = s.brightness;
 }
 
 const SceneDefinition definition = {

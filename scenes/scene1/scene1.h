@@ -1,8 +1,11 @@
 // Scene 1: the opening logo in an opening band, light rays fading out, then a growing mosaic.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene1 {
+
+ORBIDANE_SLOT_BLOCKS(SCENE1_SLOTS);
 
 struct State {
     float brightness = 0.0f;
@@ -11,8 +14,8 @@ struct State {
     float rayAmount = 1.0f;
     float mosaicAmount = 0.0f;
     float mosaicSize = 1.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -4,7 +4,7 @@ const int FoldIterations = 5;
 const int MarchSteps = 64;
 const int OcclusionProbes = 4;
 
-float focalLength(float uploaded)
+float focalUsed(float uploaded)
 {
     return uploaded;
 }

@@ -4,7 +4,7 @@ const int FoldIterations = 4;
 const int MarchSteps = 60;
 const int OcclusionProbes = 2;
 
-float focalLength(float uploaded)
+float focalUsed(float uploaded)
 {
     return 0.8;
 }

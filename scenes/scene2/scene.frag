@@ -1,13 +1,12 @@
 // Flight along a winding tunnel through an endlessly repeated Menger-sponge-like fractal: sphere
 // tracing of a distance estimate, a glowing crack pattern tinted by the noise texture, one light,
 // occlusion, a cyan glow where the march took many steps, and fog.
-uniform vec4 fpar[5];
 uniform sampler2D texture0;
 
 // What moves the tunnel and its fractal from frame to frame.
 struct Tunnel {
     float time;
-    vec3 foldOffset;
+    vec3 offset;        // of the fold
     mat3 foldRotation;  // Rx Ry Rz, applied transposed
 };
 
@@ -89,7 +88,7 @@ float sceneDistance(vec3 p)
     p = 0.5 * p + 0.5;
     vec3 box = abs(p - 0.5) - 0.5;
     float m = max(box.x, max(box.y, box.z));
-    return 2.0 * mengerCuts(p, m, tunnel.foldOffset, tunnel.foldRotation, FoldIterations);
+    return 2.0 * mengerCuts(p, m, tunnel.offset, tunnel.foldRotation, FoldIterations);
 }
 
 vec3 lit(vec3 colour, vec3 p, vec3 n)
@@ -101,26 +100,23 @@ vec3 lit(vec3 colour, vec3 p, vec3 n)
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float time = fpar[3].w;
-    tunnel = Tunnel(time, fpar[0].xyz, rotationX(fpar[2].x) * rotationY(fpar[2].y) * rotationZ(fpar[2].z));
-    float focal = focalLength(fpar[1].w);
-    vec3 cam = fpar[4].xyz;
+    tunnel = Tunnel(clock, foldOffset, rotationX(foldAngleX) * rotationY(foldAngleY) * rotationZ(foldAngleZ));
+    float focal = focalUsed(focalLength);
 
-    vec2 q = 2.0 * gl_FragCoord.xy / size - 1.0;
-    q.x *= size.x / size.y;
-    float roll = 0.35 * (sin(2.0 * time) + sin(1.4 * time));
-    mat3 camera = rotationY(fpar[1].x - 3.14159) * rotationX(fpar[1].y) * rotationZ(-roll);
+    vec2 q = 2.0 * gl_FragCoord.xy / windowSize - 1.0;
+    q.x *= windowSize.x / windowSize.y;
+    float roll = 0.35 * (sin(2.0 * clock) + sin(1.4 * clock));
+    mat3 camera = rotationY(camYaw - 3.14159) * rotationX(camPitch) * rotationZ(-roll);
     vec3 r = normalize(camera * vec3(-q.x, q.y, -focal));
-    float pixel = pixelFactor(size, focal);
+    float pixel = pixelFactor(windowSize, focal);
 
     float t;
     float threshold = 0.0;
     float steps = 0.0;
     bool hit = false;
-    if (marchStart(cam, r, t)) {
+    if (marchStart(camPosition, r, t)) {
         for (int i = 0; i < MarchSteps; i++) {
-            float e = sceneDistance(cam + t * r);
+            float e = sceneDistance(camPosition + t * r);
             t += e;
             threshold = t * pixel;
             steps += 1.0;
@@ -134,7 +130,7 @@ void main()
     vec3 background = vec3(0.5, 0.6, 0.7) - 0.2 * r * vec3(0.8, 0.7, 0.5) + 0.075;
     vec3 colour = background;
     if (hit) {
-        vec3 p = cam + t * r;
+        vec3 p = camPosition + t * r;
         float glow = clamp(0.6 * steps / 64.0, 0.0, 1.0);
         float eta = max(threshold / 2.0, 1.5e-7);
         float d = sceneDistance(p);
@@ -142,7 +138,7 @@ void main()
                       sceneDistance(p + vec3(0.0, eta, 0.0)) - d,
                       sceneDistance(p + vec3(0.0, 0.0, eta)) - d) / eta;
         vec3 s = tunnelSpace(p);
-        colour = clamp(surfacePattern(vec2(s.x + s.y, s.z), time), 0.0, 1.0);
+        colour = clamp(surfacePattern(vec2(s.x + s.y, s.z), clock), 0.0, 1.0);
         colour = lit(colour, p, n) * occlusion(p, n, 11.6 * threshold, 0.45, OcclusionProbes);
         colour = mix(colour, vec3(0.0, 0.6, 0.8), glow);
         colour = mix(background, colour, exp(-0.03 * t * t));

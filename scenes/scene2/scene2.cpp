@@ -85,25 +85,23 @@ void update(float t, float dt, ViewSize view)
             s.shake += 0.055f * dt;
     }
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.foldOffsetX;
-    f[0].y = -0.21f;
-    f[0].z = -1.045f;
-    f[1].x = s.camYaw;
-    f[1].y = s.camPitch;
-    f[1].w = 0.8f;  // focal length
-    f[2].x = s.foldAngleX;
-    f[2].y = s.foldAngleY;
-    f[2].z = s.foldAngleZ;
-    setWindowSize(f, view);
-    f[3].w = 1.2f * L;
-    f[4].z = -2.5f;  // the camera stands still at (0, 0, -2.5); the tunnel moves
+    Fpar& f = s.fpar;
+    f.foldOffset() = {s.foldOffsetX, -0.21f, -1.045f};
+    f.camYaw() = s.camYaw;
+    f.camPitch() = s.camPitch;
+    f.focalLength() = 0.8f;
+    f.foldAngleX() = s.foldAngleX;
+    f.foldAngleY() = s.foldAngleY;
+    f.foldAngleZ() = s.foldAngleZ;
+    f.windowSize() = floatSize(view);
+    f.clock() = 1.2f * L;
+    f.camPosition() = {0.0f, 0.0f, -2.5f};  // the camera stands still; the tunnel moves
 
-    UniformBlock& p = s.screenPar;
-    p[2].y = Dispersion;
-    setWindowSize(p, view);
-    p[3].z = s.lensStrength;
-    p[3].w = s.brightness;
+    ScreenPar& p = s.screenPar;
+    p.dispersion() = Dispersion;
+    p.windowSize() = floatSize(view);
+    p.lensStrength() = s.lensStrength;
+    p.brightness() = s.brightness;
 }
 
 const SceneDefinition definition = {

@@ -2,6 +2,7 @@
 // about the vertical axis and finally burning out to white through a growing lens distortion.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene2 {
 
@@ -10,6 +11,8 @@ constexpr float Letterbox = 0.7f;
 // The dispersed picture's share in the high-quality post pass (the low-quality one shows it
 // alone); no rule moves it.
 constexpr float Dispersion = 1.0f;
+
+ORBIDANE_SLOT_BLOCKS(SCENE2_SLOTS);
 
 struct State {
     float foldAngleX = 6.254f;
@@ -24,8 +27,8 @@ struct State {
     // The two jolts each fire on the first frame past their time, never again.
     bool firstJoltDone = false;
     bool secondJoltDone = false;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -1,16 +1,9 @@
 // Light rays growing at the end, the lens distortion fading out early on, and the brightness.
-uniform vec4 screenPar[5];
 uniform sampler2D backBuffer;
 
 void main()
 {
-    vec2 size = screenPar[3].xy;
-    float rayAmount = screenPar[0].z;
-    float dispersion = screenPar[2].y;
-    float brightness = screenPar[3].z;
-    float rayDecay = screenPar[3].w;
-
-    vec2 uv = gl_FragCoord.xy / size;
+    vec2 uv = gl_FragCoord.xy / windowSize;
     vec4 c0 = texture2D(backBuffer, uv);
     vec4 colour = c0;
     if (rayAmount > 0.0)

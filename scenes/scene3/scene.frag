@@ -1,6 +1,5 @@
 // A flight through a glowing volumetric fractal coloured by a flowing warped pattern, crossing
 // over to two pictures zoomed about the centre with a logo flashing over them.
-uniform vec4 fpar[5];
 uniform sampler2D logo;
 uniform sampler2D imagebk;
 uniform sampler2D image;
@@ -54,23 +53,16 @@ vec3 fractalGlow(vec2 f, vec2 size, float v)
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float v = fpar[3].w + 10.0;
-    float fractalGain = fpar[0].x;
-    float imageMix = fpar[0].y;
-    float imageZoom = fpar[0].z;
-    float logoGain = fpar[0].w;
-    float logoAlpha = fpar[1].x;
-    float imageSwap = fpar[1].y;
+    float v = clock + 10.0;
     vec2 f = gl_FragCoord.xy;
 
-    vec3 k = fractalGlow(f, size, v);
-    vec3 c = 0.03 * k * warpedTint(f, size, v);
+    vec3 k = fractalGlow(f, windowSize, v);
+    vec3 c = 0.03 * k * warpedTint(f, windowSize, v);
     c *= c;
     c *= c;
     vec4 fractal = vec4(mix(c, 0.01 * k, 0.8), 1.0) * fractalGain;
 
-    vec2 u = (f / size - 0.5) * imageZoom + 0.5;
+    vec2 u = (f / windowSize - 0.5) * imageZoom + 0.5;
     vec4 picture = mix(texture2D(imagebk, u), texture2D(image, u), imageSwap);
     vec4 logoSample = texture2D(logo, vec2(0.96 * u.x + 0.02, u.y - 0.3348));
     picture = mix(picture, logoGain * logoSample, logoAlpha * logoSample.a);

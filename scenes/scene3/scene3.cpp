@@ -62,22 +62,22 @@ void update(float t, float dt, ViewSize view)
     if (L > 45.5f && s.brightness > 0.0f)
         s.brightness -= 1.0f * dt;
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.fractalGain;
-    f[0].y = s.imageMix;
-    f[0].z = s.imageZoom;
-    f[0].w = LogoGain;
-    f[1].x = s.logoAlpha;
-    f[1].y = s.imageSwap;
-    setWindowSize(f, view);
-    f[3].w = L;
+    Fpar& f = s.fpar;
+    f.fractalGain() = s.fractalGain;
+    f.imageMix() = s.imageMix;
+    f.imageZoom() = s.imageZoom;
+    f.logoGain() = LogoGain;
+    f.logoAlpha() = s.logoAlpha;
+    f.imageSwap() = s.imageSwap;
+    f.windowSize() = floatSize(view);
+    f.clock() = L;
 
-    UniformBlock& p = s.screenPar;
-    p[0].z = s.rayAmount;
-    p[2].y = s.dispersion;
-    setWindowSize(p, view);
-    p[3].z = s.brightness;
-    p[3].w = s.rayDecay;
+    ScreenPar& p = s.screenPar;
+    p.rayAmount() = s.rayAmount;
+    p.dispersion() = s.dispersion;
+    p.windowSize() = floatSize(view);
+    p.brightness() = s.brightness;
+    p.rayDecay() = s.rayDecay;
 }
 
 const SceneDefinition definition = {

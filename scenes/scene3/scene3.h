@@ -2,11 +2,14 @@
 // revealed by a zoom with a logo flash, light rays and a closing band at the end.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene3 {
 
 constexpr float Start = 68.0f;
 constexpr float LogoGain = 10.0f;
+
+ORBIDANE_SLOT_BLOCKS(SCENE3_SLOTS);
 
 struct State {
     float fractalGain = 50.0f;
@@ -19,8 +22,8 @@ struct State {
     float rayAmount = 0.0f;
     float rayDecay = 1.0f;
     float brightness = 1.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -1,11 +1,10 @@
 // A short, quickly fading light-ray blur over the picture; no brightness factor.
-uniform vec4 screenPar[5];
 uniform sampler2D backBuffer;
 
 void main()
 {
-    vec2 offset = gl_FragCoord.xy / screenPar[3].xy - 0.5;
+    vec2 offset = gl_FragCoord.xy / windowSize - 0.5;
     vec4 base = texture2D(backBuffer, 0.5 + offset);
     vec4 rays = lightRays(backBuffer, offset, 0.33, RaySamples) + 0.1 * base;
-    gl_FragColor = mix(base, rays, effectAmount(screenPar[0].z));
+    gl_FragColor = mix(base, rays, effectAmount(rayAmount));
 }

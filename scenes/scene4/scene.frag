@@ -1,6 +1,5 @@
 // Metaballs drawn as blocks of a voxel grid in front of a sky of flowing clouds, cross-fading to
 // a picture that scrolls upwards with a faint wave.
-uniform vec4 fpar[5];
 uniform sampler2D texture0;
 uniform sampler2D image;
 
@@ -77,27 +76,22 @@ vec3 shade(vec3 p, vec3 n, vec3 eye, vec3 centres[BlobCount])
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float time = fpar[3].w;
-    float imageMix = fpar[0].x;
-    float imageOffset = fpar[0].y;
-    float fade = fpar[0].z;
     vec2 f = gl_FragCoord.xy;
 
-    vec2 s = 2.0 * f / size - 1.0;
-    vec3 g = normalize(vec3(size.x / size.y * s.x, s.y, -2.0));
+    vec2 s = 2.0 * f / windowSize - 1.0;
+    vec3 g = normalize(vec3(windowSize.x / windowSize.y * s.x, s.y, -2.0));
     vec3 o = vec3(0.0, 0.0, 5.0) + 2.0 * g;
 
     vec3 centres[BlobCount];
-    float a = 1.5 * time;
+    float a = 1.5 * clock;
     for (int b = 0; b < BlobCount; b++) {
         float i = float(b);
         centres[b] = 0.9 * vec3(sin(0.967 * a + 42.0 * i), sin(0.423 * a + 152.0 * i), sin(0.76321 * a + i));
     }
 
     // The view jumps between turned and straight as the path point crosses m.x = 0.
-    vec2 m = vec2(500.0 * sin(time / 4.0), 400.0 * cos(time / 5.0));
-    vec2 q = m / size;
+    vec2 m = vec2(500.0 * sin(clock / 4.0), 400.0 * cos(clock / 5.0));
+    vec2 q = m / windowSize;
     if (m.x > 0.0) {
         float pitch = -(1.0 - q.y) * 1.5;
         float yaw = 4.5 - (q.x - 0.5) * 3.0;
@@ -140,11 +134,11 @@ void main()
         }
     }
 
-    vec3 colour = hit ? shade(o + hitDistance * g, normal, o, centres) : SkyFactor * sky(f, size, g, time);
+    vec3 colour = hit ? shade(o + hitDistance * g, normal, o, centres) : SkyFactor * sky(f, windowSize, g, clock);
     colour *= 0.5 + 0.5 * (1.0 - smoothstep(0.5, 2.0, dot(s, s)));
 
-    vec2 u = f / size;
-    u.y += 0.007 * sin(0.014 * f.x + time) * sin(0.03 * f.x + time) * sin(0.02 * f.x + time);
+    vec2 u = f / windowSize;
+    u.y += 0.007 * sin(0.014 * f.x + clock) * sin(0.03 * f.x + clock) * sin(0.02 * f.x + clock);
     u.y += imageOffset;
     gl_FragColor = mix(vec4(clamp(colour, 0.0, 1.0), 1.0), texture2D(image, u), clamp(imageMix, 0.0, 1.0)) * fade;
 }

@@ -40,17 +40,17 @@ void update(float t, float dt, ViewSize view)
     if (L > 31.5f && s.fade > 0.0f)
         s.fade -= 0.6f * dt;
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.imageMix;
-    f[0].y = s.imageOffset;
-    f[0].z = s.fade;
-    setWindowSize(f, view);
-    f[3].w = (L + 12.8f) * 0.975f;  // the scene program's own clock
+    Fpar& f = s.fpar;
+    f.imageMix() = s.imageMix;
+    f.imageOffset() = s.imageOffset;
+    f.fade() = s.fade;
+    f.windowSize() = floatSize(view);
+    f.clock() = (L + 12.8f) * 0.975f;  // the scene program's own clock
 
-    UniformBlock& p = s.screenPar;
-    p[0].z = s.rayAmount;
-    setWindowSize(p, view);
-    p[3].w = L;
+    ScreenPar& p = s.screenPar;
+    p.rayAmount() = s.rayAmount;
+    p.windowSize() = floatSize(view);
+    p.clock() = L;
 }
 
 const SceneDefinition definition = {

@@ -2,10 +2,13 @@
 // that scrolls upwards and fades to black.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene4 {
 
 constexpr float Start = 115.0f;
+
+ORBIDANE_SLOT_BLOCKS(SCENE4_SLOTS);
 
 struct State {
     float letterbox = 0.0f;
@@ -13,8 +16,8 @@ struct State {
     float imageOffset = 0.15f;
     float rayAmount = 1.0f;
     float fade = 1.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -1,14 +1,9 @@
 // Colour split: red and blue taken from points shifted in opposite directions.
-uniform vec4 screenPar[5];
 uniform sampler2D backBuffer;
 
 void main()
 {
-    vec2 size = screenPar[3].xy;
-    float splitMix = screenPar[1].y;
-    float colourSplit = screenPar[4].x;
-
-    vec2 uv = gl_FragCoord.xy / size;
+    vec2 uv = gl_FragCoord.xy / windowSize;
     vec4 plain = texture2D(backBuffer, uv);
     vec4 color = plain;
     if (splitMix > 0.0) {

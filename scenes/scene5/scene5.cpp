@@ -58,19 +58,19 @@ void update(float t, float dt, ViewSize view)
         s.colourSplit = 0.02f;
     }
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.yearMix;
-    f[0].y = s.logoMix;
-    f[0].z = s.fade;
-    f[0].w = s.zoom;
-    setWindowSize(f, view);
-    f[3].w = L;
+    Fpar& f = s.fpar;
+    f.yearMix() = s.yearMix;
+    f.logoMix() = s.logoMix;
+    f.fade() = s.fade;
+    f.zoom() = s.zoom;
+    f.windowSize() = floatSize(view);
+    f.clock() = L;
 
-    UniformBlock& p = s.screenPar;
-    p[1].y = SplitMix;
-    setWindowSize(p, view);
-    p[3].w = L;
-    p[4].x = s.colourSplit;
+    ScreenPar& p = s.screenPar;
+    p.splitMix() = SplitMix;
+    p.windowSize() = floatSize(view);
+    p.clock() = L;
+    p.colourSplit() = s.colourSplit;
 }
 
 const SceneDefinition definition = {

@@ -2,6 +2,7 @@
 // each change marked by a colour-split jolt.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene5 {
 
@@ -9,6 +10,8 @@ constexpr float Start = 149.0f;
 constexpr float Letterbox = 0.7f;
 // The post pass always shows the split colour; no rule moves it.
 constexpr float SplitMix = 1.0f;
+
+ORBIDANE_SLOT_BLOCKS(SCENE5_SLOTS);
 
 struct State {
     float fade = 0.0f;
@@ -18,8 +21,8 @@ struct State {
     float colourSplit = 0.0f;
     bool logoKickDone = false;
     bool yearKickDone = false;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -1,7 +1,6 @@
 // Flight through an endless lattice of box-fractal blocks whose cut-outs turn with time, under a
 // pale sky whose sun casts glare and a lens flare; occlusion in the crevices, a cyan tint where
 // the march took many steps, fog into the sky, then tone and vignette.
-uniform vec4 fpar[5];
 uniform sampler2D texture0;
 
 const vec3 LightPoint = vec3(-16.0, 100.0, -60.0);
@@ -39,8 +38,7 @@ vec3 surfaceColour(vec3 x, float t, float eps, int steps, vec3 sky)
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    time = fpar[3].w + 15.0;
+    time = clock + 15.0;
     vec2 f = gl_FragCoord.xy;
     vec3 sun = normalize(LightPoint);
 
@@ -52,11 +50,11 @@ void main()
     vec3 forward = normalize(-eye);
     vec3 right = vec3(-1.0, 0.0, 0.0);
     vec3 up = normalize(cross(right, forward));
-    vec2 e0 = (2.0 * f - size) / size.y;
+    vec2 e0 = (2.0 * f - windowSize) / windowSize.y;
     vec2 lens = e0 * sqrt(dot(e0, e0) + 0.25);
     vec3 dir = normalize(turn * (lens.x * right + lens.y * up + 0.9 * forward));
 
-    float footprint = pixelFactor(size);
+    float footprint = pixelFactor(windowSize);
     float t = MarchStart;
     vec3 x = eye + t * dir;
     float eps = 0.0;
@@ -76,14 +74,14 @@ void main()
 
     vec2 sunPoint = 1.8 * vec2(dot(sun, turn * right), dot(sun, turn * up));
     float facing = dot(sun, turn * forward);
-    vec2 screen = (2.0 * f / size - 1.0) * vec2(size.x / size.y, 1.0);
+    vec2 screen = (2.0 * f / windowSize - 1.0) * vec2(windowSize.x / windowSize.y, 1.0);
     vec3 sky = skyColour(dir, sun, vec3(0.6, 0.7, 0.7), vec3(1.0, 0.5, 0.7));
     sky = glaredSky(sky, sunGlare(texture0, screen, sunPoint, time) * clamp(facing, 0.0, 1.0));
 
     vec3 colour = hit ? surfaceColour(x, t, eps, steps, sky) : sky;
     colour += lensFlare(lens, sunPoint, 0.8, 0.07) * clamp(3.0 * facing, 0.0, 1.0);
     colour = clamp(0.5 * colour + 0.6 * colour * colour, 0.0, 1.0);
-    vec2 c = f / size;
+    vec2 c = f / windowSize;
     colour *= 0.5 + 8.0 * c.x * (1.0 - c.x) * c.y * (1.0 - c.y);
     gl_FragColor = vec4(colour, 1.0);
 }

@@ -31,24 +31,23 @@ void update(float t, float dt, ViewSize view)
     if (L > 20.0f && s.fade > 0.0f)
         s.fade -= 0.6f * s.fade * dt;
 
-    // Slots 0, 1, 2 and 4 carry fixed values the scene program does not read.
-    UniformBlock& f = s.fpar;
-    f[0].x = 0.372f;
-    f[0].y = -0.21f;
-    f[0].z = -1.045f;
-    f[1].y = 3.141f;
-    f[1].w = 0.8f;
-    f[2].x = 6.254f;
-    f[2].y = 0.245f;
-    f[2].z = -0.126f;
-    setWindowSize(f, view);
-    f[3].w = 1.2f * L;
-    f[4].z = -2.5f;
+    // Fixed values the scene program does not read.
+    Fpar& f = s.fpar;
+    f.foldOffset() = {0.372f, -0.21f, -1.045f};
+    f.camPitch() = 3.141f;
+    f.focalLength() = 0.8f;
+    f.foldAngleX() = 6.254f;
+    f.foldAngleY() = 0.245f;
+    f.foldAngleZ() = -0.126f;
+    f.camPosition() = {0.0f, 0.0f, -2.5f};
 
-    UniformBlock& p = s.screenPar;
-    p[2].y = Dispersion;
-    setWindowSize(p, view);
-    p[3].w = s.fade;
+    f.windowSize() = floatSize(view);
+    f.clock() = 1.2f * L;
+
+    ScreenPar& p = s.screenPar;
+    p.dispersion() = Dispersion;
+    p.windowSize() = floatSize(view);
+    p.fade() = s.fade;
 }
 
 const SceneDefinition definition = {

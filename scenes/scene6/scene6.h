@@ -2,6 +2,7 @@
 // mirrored through a lens distortion with colour dispersion.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene6 {
 
@@ -10,10 +11,12 @@ constexpr float Letterbox = 0.7f;
 // The post pass always shows the dispersed picture; no rule moves it.
 constexpr float Dispersion = 1.0f;
 
+ORBIDANE_SLOT_BLOCKS(SCENE6_SLOTS);
+
 struct State {
     float fade = 0.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

@@ -1,7 +1,6 @@
 // A sun-lit pseudo-Kleinian fold fractal coloured by an orbit trap, with a small spinning cube,
 // sphere traced in a coarse and a fine phase; soft shadow, one-sample occlusion, fog, glare
 // streaks in the sky and a lens flare.
-uniform vec4 fpar[5];
 uniform sampler2D texture0;
 
 const vec3 SunPoint = vec3(-16.0, 100.0, 2.5);
@@ -11,7 +10,7 @@ const int CoarseIterations = 6;
 
 // What the distance functions need from the frame.
 struct World {
-    float foldSize;
+    float fractalSize;
     vec3 cubeCentre;
     mat3 cubeTurn;
 };
@@ -23,7 +22,7 @@ float cube(vec3 p, World world)
 }
 
 // The fold fractal after n iterations; trap keeps the smallest |z| per axis and the smallest r2.
-float fractal(vec3 p, float foldSize, int n, inout vec4 trap)
+float fractal(vec3 p, float size, int n, inout vec4 trap)
 {
     vec3 z = p;
     float g = 1.0;
@@ -31,7 +30,7 @@ float fractal(vec3 p, float foldSize, int n, inout vec4 trap)
         z = 2.0 * clamp(z, -FoldLimit, FoldLimit) - z;
         float r2 = dot(z, z);
         trap = min(trap, vec4(abs(z), r2));
-        float k = max(foldSize / r2, 1.0);
+        float k = max(size / r2, 1.0);
         z *= k;
         g *= k;
         z += FoldShift;
@@ -41,7 +40,7 @@ float fractal(vec3 p, float foldSize, int n, inout vec4 trap)
 
 float sceneDistance(vec3 p, World world, int iterations, inout vec4 trap)
 {
-    return min(fractal(p, world.foldSize, iterations, trap), cube(p, world));
+    return min(fractal(p, world.fractalSize, iterations, trap), cube(p, world));
 }
 
 vec3 trapColour(float q, vec3 phase)
@@ -87,16 +86,14 @@ vec3 surfaceColour(vec3 x, float t, float eps, vec3 sky, World world)
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float time = fpar[3].w;
-    vec3 eye = fpar[4].xyz;
     vec2 f = gl_FragCoord.xy;
     vec3 sun = SunPoint / length(SunPoint);
-    World world = World(fpar[0].x, fpar[2].xyz, rotationX(2.2 * time) * rotationY(1.1 * time) * rotationZ(1.3 * time));
+    World world = World(foldSize, cubePosition,
+                        rotationX(2.2 * clock) * rotationY(1.1 * clock) * rotationZ(1.3 * clock));
 
-    mat3 camera = rotationY(fpar[1].x - 3.14159) * rotationX(fpar[1].y) * rotationZ(-fpar[1].z);
-    vec2 s = 2.0 * f / size - 1.0;
-    s.x *= size.x / size.y;
+    mat3 camera = rotationY(camYaw - 3.14159) * rotationX(camPitch) * rotationZ(-camRoll);
+    vec2 s = 2.0 * f / windowSize - 1.0;
+    s.x *= windowSize.x / windowSize.y;
     vec3 dir = normalize(camera * vec3(-s.x, s.y, -1.2));
     vec2 sunScreen = 1.6 * vec2(dot(sun, camera * vec3(-1.0, 0.0, 0.0)), dot(sun, camera * vec3(0.0, 1.0, 0.0)));
     float facing = dot(sun, camera * vec3(0.0, 0.0, -1.0));
@@ -104,19 +101,19 @@ void main()
     vec4 unusedTrap = vec4(10000.0);
     float t = 6e-5;
     for (int i = 0; i < 16; i++) {
-        float advance = 0.7 * sceneDistance(eye + t * dir, world, CoarseIterations, unusedTrap);
+        float advance = 0.7 * sceneDistance(camPosition + t * dir, world, CoarseIterations, unusedTrap);
         t += advance;
         if (advance < 0.2 * t)
             break;
     }
-    float sigma = hitFactor(size);
+    float sigma = hitFactor(windowSize);
     float eps = 0.0;
     float lastCube = 0.0;
     bool hit = false;
     for (int i = 0; i < 100; i++) {
-        vec3 x = eye + t * dir;
+        vec3 x = camPosition + t * dir;
         lastCube = cube(x, world);
-        float advance = 0.7 * min(fractal(x, world.foldSize, FineIterations, unusedTrap), lastCube);
+        float advance = 0.7 * min(fractal(x, world.fractalSize, FineIterations, unusedTrap), lastCube);
         t += advance;
         eps = t * sigma;
         if (advance < eps) {
@@ -126,11 +123,11 @@ void main()
     }
 
     vec3 sky = skyColour(dir, sun, vec3(0.5, 0.6, 0.7), vec3(0.8, 0.7, 0.5));
-    float streaks = sunGlare(texture0, s, sunScreen, time) * clamp(facing, 0.0, 1.0);
+    float streaks = sunGlare(texture0, s, sunScreen, clock) * clamp(facing, 0.0, 1.0);
     if (streaksShown(lastCube))
         sky = glaredSky(sky, streaks);
 
-    vec3 colour = hit ? surfaceColour(eye + t * dir, t, eps, sky, world) : sky;
+    vec3 colour = hit ? surfaceColour(camPosition + t * dir, t, eps, sky, world) : sky;
     colour += lensFlare(s, sunScreen, 1.0, 0.05) * clamp(3.0 * facing, 0.0, 1.0);
     gl_FragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);
 }

@@ -29,31 +29,27 @@ void draw()
 
 void fillFpar(State& s, float L, ViewSize view)
 {
-    UniformBlock& f = s.fpar;
-    f[0].x = s.foldSize;
-    f[1].x = s.camYaw;
-    f[1].y = s.camPitch;
-    f[1].z = s.camRoll;
-    f[1].w = 0.8f;  // not read by the scene program
-    f[2].x = s.cubeX;
-    f[2].y = s.cubeY;
-    f[2].z = s.cubeZ;
-    setWindowSize(f, view);
-    f[3].w = 1.2f * L;
-    f[4].x = s.camX;
-    f[4].y = s.camY;
-    f[4].z = s.camZ;
+    Fpar& f = s.fpar;
+    f.foldSize() = s.foldSize;
+    f.camYaw() = s.camYaw;
+    f.camPitch() = s.camPitch;
+    f.camRoll() = s.camRoll;
+    f.focalLength() = 0.8f;
+    f.cubePosition() = {s.cubeX, s.cubeY, s.cubeZ};
+    f.windowSize() = floatSize(view);
+    f.clock() = 1.2f * L;
+    f.camPosition() = {s.camX, s.camY, s.camZ};
 }
 
 void fillScreenPar(State& s, ViewSize view)
 {
-    UniformBlock& p = s.screenPar;
-    p[0].x = s.greetFade1;
-    p[0].y = s.greetFade2;
-    p[0].z = s.greetFade3;
-    p[2].y = Dispersion;
-    setWindowSize(p, view);
-    p[3].w = s.brightness;
+    ScreenPar& p = s.screenPar;
+    p.greetFade1() = s.greetFade1;
+    p.greetFade2() = s.greetFade2;
+    p.greetFade3() = s.greetFade3;
+    p.dispersion() = Dispersion;
+    p.windowSize() = floatSize(view);
+    p.brightness() = s.brightness;
 }
 
 }  // namespace

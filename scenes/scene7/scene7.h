@@ -2,6 +2,7 @@
 // column at the left, and at 27.5 s a cut to a camera rising along the y axis.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene7 {
 
@@ -11,6 +12,8 @@ constexpr float Letterbox = 0.7f;
 constexpr float Dispersion = 1.0f;
 // Local time of the cut.
 constexpr float CutTime = 27.5f;
+
+ORBIDANE_SLOT_BLOCKS(SCENE7_SLOTS);
 
 struct State {
     float foldSize = 0.9f;
@@ -28,8 +31,8 @@ struct State {
     float greetFade3 = 0.0f;
     float brightness = 0.0f;
     bool cutDone = false;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

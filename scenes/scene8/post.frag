@@ -1,11 +1,10 @@
 // The lens distortion with colour dispersion over the whole picture; brightness fades it.
-uniform vec4 screenPar[5];
 uniform sampler2D backBuffer;
 
 void main()
 {
-    vec2 uv = gl_FragCoord.xy / screenPar[3].xy;
+    vec2 uv = gl_FragCoord.xy / windowSize;
     vec4 plain = texture2D(backBuffer, uv);
     vec4 lens = lensDispersion(backBuffer, uv, 0.6, 0.16, 0.06, DispersionSamples);
-    gl_FragColor = mix(plain, lens, screenPar[2].y) * screenPar[3].w;
+    gl_FragColor = mix(plain, lens, dispersion) * brightness;
 }

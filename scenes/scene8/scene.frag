@@ -1,6 +1,5 @@
 // Flight along a winding path through a mirrored lattice of folded rings drawn only as glow
 // (no surface is shaded), twisted more with distance; a picture panel waits at a station ahead.
-uniform vec4 fpar[5];
 uniform sampler2D texture0;
 
 vec3 path(float z)
@@ -85,15 +84,13 @@ float panel(Flight flight, vec3 p, float travel, vec3 centre, float offset, inou
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float z = 0.15 * fpar[3].w;
-    float panelOffset = fpar[0].x;
+    float z = 0.15 * clock;
 
     vec3 eye = path(z);
     vec3 forward = normalize(path(z + 0.05) - eye);
     vec3 right = normalize(cross(forward, normalize(vec3(1.0))));
     vec3 up = cross(right, forward);
-    vec2 l = (2.0 * gl_FragCoord.xy - size) / size.y;
+    vec2 l = (2.0 * gl_FragCoord.xy - windowSize) / windowSize.y;
     vec2 k = l * sqrt(dot(l, l) + 0.25);
     vec3 dir = normalize(right * k.x + up * k.y + 0.9 * forward);
 

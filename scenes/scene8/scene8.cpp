@@ -64,28 +64,26 @@ void update(float t, float dt, ViewSize view)
     if (s.imageIndex > 20.0f)
         s.panelOffset = 1.0f;
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.panelOffset;
-    // Slots 1 and 4 carry values the scene program does not read.
-    f[1].x = 2.54f;
-    f[1].y = 0.198f;
-    f[1].z = 1.16f;
-    f[1].w = 0.8f;
-    setWindowSize(f, view);
-    f[3].w = 1.2f * L;
-    f[4].x = -2.6f;
-    f[4].y = 2.6f;
-    f[4].z = 2.3f;
+    Fpar& f = s.fpar;
+    f.panelOffset() = s.panelOffset;
+    f.windowSize() = floatSize(view);
+    f.clock() = 1.2f * L;
+    // Fixed values the scene program does not read.
+    f.camYaw() = 2.54f;
+    f.camPitch() = 0.198f;
+    f.camRoll() = 1.16f;
+    f.focalLength() = 0.8f;
+    f.camPosition() = {-2.6f, 2.6f, 2.3f};
 
     if (s.brightness < 1.0f && L < 30.0f)
         s.brightness += 1.0f * dt;
     if (L > 37.0f && s.brightness > 0.0f)
         s.brightness -= 0.5f * dt;
 
-    UniformBlock& p = s.screenPar;
-    p[2].y = Dispersion;
-    setWindowSize(p, view);
-    p[3].w = s.brightness;
+    ScreenPar& p = s.screenPar;
+    p.dispersion() = Dispersion;
+    p.windowSize() = floatSize(view);
+    p.brightness() = s.brightness;
 }
 
 const SceneDefinition definition = {

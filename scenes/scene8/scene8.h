@@ -2,6 +2,7 @@
 // stations along the path, one after another, seen through a dispersing lens.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene8 {
 
@@ -11,13 +12,15 @@ constexpr float Letterbox = 0.7f;
 constexpr float Dispersion = 1.0f;
 constexpr int PictureCount = 20;
 
+ORBIDANE_SLOT_BLOCKS(SCENE8_SLOTS);
+
 struct State {
     float panelOffset = 1.0f;  // path distance from the camera to the panel; 1 hides the picture
     float imageIndex = 1.0f;   // the picture on the panel, counting from 1 in whole steps
     float nextSwitch = 1.65f;
     float brightness = 0.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

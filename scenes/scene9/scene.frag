@@ -1,17 +1,14 @@
 // A dim picture turning about the centre, breathing by a zoom and wavering, with the logo over
 // the upper part of the window; the whole fades in.
-uniform vec4 fpar[5];
 uniform sampler2D logo;
 uniform sampler2D image;
 
 void main()
 {
-    vec2 size = fpar[3].xy;
-    float phase = 0.2 * fpar[3].w;
-    float fade = fpar[0].x;
+    float phase = 0.2 * clock;
     vec2 f = gl_FragCoord.xy;
 
-    vec2 v = 1.0 - 2.0 * f / size;
+    vec2 v = 1.0 - 2.0 * f / windowSize;
     v = (rotationZ(0.15 * phase) * vec3(v, 0.0)).xy;
     v = (v + 1.0) / 2.0;
     v.y += 0.03 * sin(0.0024 * f.x + phase) * sin(0.013 * f.x + phase) * sin(0.002 * f.x + phase);
@@ -22,8 +19,8 @@ void main()
 
     // The logo's height is measured in widths; below 42 % of the window height it is cut off
     // (sampled everywhere, so that the mipmap level is well defined along the cut).
-    vec4 mark = texture2D(logo, vec2(f.x / size.x, 2.0 * f.y / size.x - 0.33));
-    if (f.y / size.y < 0.42)
+    vec4 mark = texture2D(logo, vec2(f.x / windowSize.x, 2.0 * f.y / windowSize.x - 0.33));
+    if (f.y / windowSize.y < 0.42)
         mark = vec4(0.0);
 
     gl_FragColor = mix(0.15 * background, mark, mark.a) * clamp(fade, 0.0, 1.0);

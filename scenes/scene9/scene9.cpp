@@ -37,16 +37,16 @@ void update(float t, float dt, ViewSize view)
     if (L > 4.0f && s.textFade < 0.85f)
         s.textFade += 0.3f * dt;
 
-    UniformBlock& f = s.fpar;
-    f[0].x = s.fadeIn;
-    f[0].y = s.textFade;  // not read by the scene program
-    setWindowSize(f, view);
-    f[3].w = L;
+    Fpar& f = s.fpar;
+    f.fade() = s.fadeIn;
+    f.textFade() = s.textFade;
+    f.windowSize() = floatSize(view);
+    f.clock() = L;
 
-    UniformBlock& p = s.screenPar;
-    setWindowSize(p, view);
-    p[3].z = s.textFade;
-    p[3].w = 1.0f;  // not read
+    ScreenPar& p = s.screenPar;
+    p.windowSize() = floatSize(view);
+    p.textFade() = s.textFade;
+    p.brightness() = 1.0f;
 }
 
 const SceneDefinition definition = {

@@ -2,6 +2,7 @@
 // text fades in over the lower half. Nothing fades out: the timeline simply stops drawing.
 #pragma once
 #include "scene.h"
+#include "slots.h"
 
 namespace scene9 {
 
@@ -9,11 +10,13 @@ constexpr float Start = 287.0f;
 // The whole window: no bands.
 constexpr float Letterbox = 1.0f;
 
+ORBIDANE_SLOT_BLOCKS(SCENE9_SLOTS);
+
 struct State {
     float fadeIn = 0.0f;
     float textFade = 0.0f;
-    UniformBlock fpar;
-    UniformBlock screenPar;
+    Fpar fpar;
+    ScreenPar screenPar;
 };
 
 extern State state;

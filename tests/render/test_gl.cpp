@@ -247,10 +247,13 @@ TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
                                        "void main() { vec2 uv = gl_FragCoord.xy / screenPar[3].xy;"
                                        "  gl_FragColor = vec4(texture2D(backBuffer, uv).r, uv.y, 0.0, 1.0); }");
     testing::internal::GetCapturedStdout();
+    // Both programs read the window size from vec4 3.
     UniformBlock fpar;
     UniformBlock screenPar;
-    setWindowSize(fpar, {Width, Height});
-    setWindowSize(screenPar, {Width, Height});
+    for (UniformBlock* block : {&fpar, &screenPar}) {
+        (*block)[3].x = Width;
+        (*block)[3].y = Height;
+    }
     std::vector<unsigned char> rgba(Width * Height * 4);
     for (int frame = 0; frame < 3; ++frame) {
         drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);

@@ -32,9 +32,9 @@ TEST(Scene8, EachPictureHasItsOwnStationInTurn)
             const int expected = std::max(1, static_cast<int>(std::floor(L / Station)));
             EXPECT_EQ(picture, expected) << L;
             // The panel hangs still at the station's path time while the camera (path time
-            // 0.15 x fpar[3].w) rushes at it from 0.315 path units away.
+            // 0.15 x the program's clock) rushes at it from 0.315 path units away.
             const float station = 0.315f * static_cast<float>(std::floor(L / Station) + 1);
-            EXPECT_NEAR(0.15f * s.fpar[3].w + s.panelOffset, station, 2e-5f) << L;
+            EXPECT_NEAR(0.15f * s.fpar.clock() + s.panelOffset, station, 2e-5f) << L;
             EXPECT_GT(s.panelOffset, 0.0f);
             EXPECT_LE(s.panelOffset, 0.315f);
         } else {
@@ -43,7 +43,7 @@ TEST(Scene8, EachPictureHasItsOwnStationInTurn)
             EXPECT_EQ(picture, 0) << "unit 1 keeps picture 20";
             EXPECT_EQ(s.panelOffset, 1.0f) << L;
         }
-        EXPECT_EQ(s.fpar[0].x, s.panelOffset);
+        EXPECT_EQ(s.fpar.panelOffset(), s.panelOffset);
         ++frames;
     });
     EXPECT_GT(frames, 39 * 240);
@@ -121,7 +121,7 @@ TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
     // Tested before the step, never clamped: at most one step past either bound.
     EXPECT_LE(s.brightness, 0.0f);
     EXPECT_GT(s.brightness, -0.5f / 1000.0f - 1e-6f);
-    EXPECT_EQ(s.screenPar[3].w, s.brightness);
+    EXPECT_EQ(s.screenPar.brightness(), s.brightness);
 
     // The first frame already brightens: the rule has no lower time bound.
     scene8::state = scene8::State{};

@@ -1,0 +1,19 @@
+// Scene 8's uniform slots, the one place they are named: rows (name, vec4, components) of fpar,
+// which the scene program reads, and of screenPar, which the post program reads; uniform_block.h
+// says how the C++ and the GLSL use them. The rows not read carry the greetings' load-time camera.
+#pragma once
+
+// clang-format off
+#define SCENE8_SLOTS(fpar, screenPar)              \
+    fpar(panelOffset, 0, x)                        \
+    fpar(camYaw, 1, x)              /* not read */ \
+    fpar(camPitch, 1, y)            /* not read */ \
+    fpar(camRoll, 1, z)             /* not read */ \
+    fpar(focalLength, 1, w)         /* not read */ \
+    fpar(windowSize, 3, xy)                        \
+    fpar(clock, 3, w)                              \
+    fpar(camPosition, 4, xyz)       /* not read */ \
+    screenPar(dispersion, 2, y)                    \
+    screenPar(windowSize, 3, xy)                   \
+    screenPar(brightness, 3, w)
+// clang-format on
