@@ -9,10 +9,8 @@ import subprocess
 import time
 import unittest
 
-from demo_harness import Demo, XServer
+from demo_harness import DIALOG, TITLE_CLOCK, Demo, XServer, check_full_loading_screen
 
-DIALOG = "Convexa 2014"
-TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
 WINESERVER = os.environ["ORBIDANE_WINESERVER"]
 server = None
 
@@ -64,22 +62,14 @@ class WineProgramTest(unittest.TestCase):
     def test_dialog_escape_ends_with_zero_and_no_window(self):
         demo = self.start()
         self.dialog_keys("Escape")
-        deadline = time.monotonic() + 20
-        while demo.process.poll() is None and time.monotonic() < deadline:
-            self.assertIsNone(server.find("Orbidane"))
-            time.sleep(0.05)
-        self.assertEqual(demo.wait(), 0)
+        self.assertEqual(server.exit_without_window(demo), 0)
 
     def run_until_the_clock_shows(self, *dialog_keys):
         demo = self.start()
         self.dialog_keys(*dialog_keys)
         window = server.wait_for("Orbidane", timeout=60)
         self.assertEqual(self.client_area(window)[1:], (800, 450))
-        deadline = time.monotonic() + 120
-        while not TITLE_CLOCK.match(server.title(window)):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.2)
-        self.assertEqual(TITLE_CLOCK.match(server.title(window)).groups(), ("800", "450"))
+        self.assertEqual(server.wait_for_title(window, TITLE_CLOCK, timeout=120).groups(), ("800", "450"))
         return demo, window
 
     def test_start_shows_800_by_450_with_the_clock_and_escape_ends(self):
@@ -109,27 +99,11 @@ class WineProgramTest(unittest.TestCase):
         error = server.wait_for("Error", timeout=180)
         width, height, pixels = server.grab((self.client_area(window)[0],))
         self.assertEqual((width, height), (800, 450))
-        check_full_loading_bar(self, width, pixels)
+        # Wine's error box covers the middle of the screen (259 <= x <= 540).
+        check_full_loading_screen(self, width, pixels, in_view=lambda x: x < 259 or x > 540)
         server.keys(error, "Return")
         self.assertEqual(demo.wait(30), 1)
         self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])
-
-
-def pixel(width, pixels, x, y):
-    offset = 3 * (y * width + x)
-    return tuple(pixels[offset:offset + 3])
-
-
-def check_full_loading_bar(test, width, pixels):
-    """The 800 x 450 bar (150..650, 242..263) filled to its right end and outlined in black, where
-    the error box in the middle of the screen leaves it in view (x < 259 and x > 540)."""
-    light, black = (200, 200, 200), (0, 0, 0)
-    for x in (151, 250, 545, 648):
-        test.assertEqual(pixel(width, pixels, x, 250), light, f"fill column {x}")
-    for x, y in ((150, 250), (649, 250), (200, 242), (600, 262)):
-        test.assertEqual(pixel(width, pixels, x, y), black, f"outline at {x}, {y}")
-    for x, y in ((149, 250), (650, 250), (200, 241), (600, 263)):
-        test.assertEqual(pixel(width, pixels, x, y), black, f"background at {x}, {y}")
 
 
 if __name__ == "__main__":
