@@ -132,10 +132,10 @@ class PlayerTest(ShellTest):
         track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
 
     def test_picture_after_start_and_seeks_is_the_capture_tools(self):
-        demo = self.start(args=["--start", "247", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
+        demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
         window = self.server.wait_for("Orbidane")
         shown = []
-        for key, seconds in ((None, 247), ("Right", 257), ("Left", 247)):
+        for key, seconds in ((None, 100), ("Right", 110), ("Left", 100)):
             if key:
                 self.server.keys(window, key)
             self.wait_clock(window, lambda c: c[0] == seconds)
@@ -144,7 +144,7 @@ class PlayerTest(ShellTest):
         self.assertEqual(demo.wait(), 0)
 
         with tempfile.TemporaryDirectory() as scratch:
-            stills = capture_tool.frames_at([247, 257], scratch, size=(320, 180))
+            stills = capture_tool.frames_at([100, 110], scratch, size=(320, 180))
         for seconds, pixels in shown:
             still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
             if pixels != still:
