@@ -13,6 +13,9 @@ PROBE = os.environ["X11_PROBE"]
 RESOURCES = os.environ["ORBIDANE_RESOURCES"]
 # What starts the binary, if it is not a native one (the Windows build runs under Wine).
 LAUNCHER = shlex.split(os.environ.get("ORBIDANE_LAUNCHER", ""))
+DIALOG = "Convexa 2014"
+# The presentation's title once the frame loop runs: the clock, then the window's size.
+TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
 
 
 class XServer:
@@ -76,6 +79,24 @@ class XServer:
                 return window
             time.sleep(0.05)
         raise AssertionError(f"no window named {name!r} on screen within {timeout} s; windows: {self.windows()}")
+
+    def wait_for_title(self, window, pattern, timeout=60.0):
+        """The match of the window's title once it matches the pattern."""
+        deadline = time.monotonic() + timeout
+        while not (match := pattern.match(self.title(window))):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"title never matched {pattern.pattern!r}; last {self.title(window)!r}")
+            time.sleep(0.05)
+        return match
+
+    def exit_without_window(self, demo, timeout=20.0):
+        """The exit code of a run that ends without ever showing the presentation's window."""
+        deadline = time.monotonic() + timeout
+        while demo.process.poll() is None and time.monotonic() < deadline:
+            if self.find("Orbidane"):
+                raise AssertionError(f"the presentation's window appeared: {self.windows()}")
+            time.sleep(0.05)
+        return demo.wait()
 
     def keys(self, window, *keys):
         """Focuses the window, waiting until it has the focus, then types the keys in order."""
@@ -170,3 +191,32 @@ class Demo:
         self.stdout.close()
         self.stderr.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def pixel(width, pixels, x, y):
+    offset = 3 * (y * width + x)
+    return tuple(pixels[offset:offset + 3])
+
+
+def check_full_loading_screen(test, width, pixels, in_view=lambda x: True):
+    """The last loading screen at the 800 x 450 geometry: the bar filled and outlined in black on
+    black, and the text lit only inside its cell. Only columns in view are looked at (a message
+    box may cover the rest), and the text only when all of it is."""
+    left, right, top, bottom = 150, 650, 242, 263
+    black, light = (0, 0, 0), (200, 200, 200)
+    expected = [(x, 250, light, "fill") for x in [*range(left + 1, right - 2, 50), right - 2]]
+    expected += [(x, 250, black, "outline") for x in (left, right - 1)]
+    expected += [(x, y, black, "outline") for x in (200, 400, 600) for y in (top, bottom - 1)]
+    expected += [(x, 250, black, "background") for x in (left - 1, right)]
+    expected += [(x, y, black, "background") for x in (200, 400, 600) for y in (top - 1, bottom)]
+    for x, y, colour, part in expected:
+        if in_view(x):
+            test.assertEqual(pixel(width, pixels, x, y), colour, f"{part} at {x}, {y}")
+    if not all(in_view(x) for x in range(800)):
+        return
+    # The text: light pixels inside its 270 x 30 cell at (265, 206), none above or below it.
+    lit = [pixel(width, pixels, x, y) for y in range(206, 236) for x in range(265, 535)]
+    test.assertGreater(sum(1 for p in lit if p[0] > 100), 200)
+    test.assertTrue(all(p[0] == p[1] == p[2] <= 200 for p in lit))
+    for y in (200, 238):
+        test.assertTrue(all(pixel(width, pixels, x, y) == black for x in range(0, 800)), f"row {y}")

@@ -4,7 +4,8 @@ import signal
 import time
 import unittest
 
-from test_shell import DIALOG, TITLE_CLOCK, ShellTest
+from demo_harness import DIALOG, TITLE_CLOCK
+from test_shell import ShellTest
 
 # Loading takes seconds; a quit request must not wait for the end of it, let alone the run's.
 PROMPT = 15
@@ -55,19 +56,14 @@ class ResizeDuringLoadingTest(ShellTest):
         window = self.server.wait_for("Orbidane")
         self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
         self.dismiss_error()
-        self.assertEqual(self.wait_for_clock(window).groups(), ("640", "360"))
-        self.server.keys(window, "Escape")
-        self.assertEqual(demo.wait(), 0)
+        self.assertEqual(self.escape_once_the_clock_shows(demo).groups(), ("640", "360"))
 
 
 class BadFilesTest(ShellTest):
     def run_to_the_clock(self, demo, boxes):
         for _ in range(boxes):
             self.dismiss_error()
-        window = self.server.wait_for("Orbidane")
-        self.wait_for_clock(window)
-        self.server.keys(window, "Escape")
-        self.assertEqual(demo.wait(), 0)
+        self.escape_once_the_clock_shows(demo)
 
     def test_a_picture_that_is_no_file_is_reported_and_the_run_goes_on(self):
         for kind in ("directory", "fifo"):

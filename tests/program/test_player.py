@@ -9,9 +9,9 @@ import time
 import unittest
 
 import capture_tool
-from demo_harness import BINARY
+from demo_harness import BINARY, DIALOG
 from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
-from test_shell import DIALOG, ShellTest
+from test_shell import ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
 # Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
@@ -132,10 +132,10 @@ class PlayerTest(ShellTest):
         track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
 
     def test_picture_after_start_and_seeks_is_the_capture_tools(self):
-        demo = self.start(args=["--start", "247", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
+        demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
         window = self.server.wait_for("Orbidane")
         shown = []
-        for key, seconds in ((None, 247), ("Right", 257), ("Left", 247)):
+        for key, seconds in ((None, 100), ("Right", 110), ("Left", 100)):
             if key:
                 self.server.keys(window, key)
             self.wait_clock(window, lambda c: c[0] == seconds)
@@ -144,7 +144,7 @@ class PlayerTest(ShellTest):
         self.assertEqual(demo.wait(), 0)
 
         with tempfile.TemporaryDirectory() as scratch:
-            stills = capture_tool.frames_at([247, 257], scratch, size=(320, 180))
+            stills = capture_tool.frames_at([100, 110], scratch, size=(320, 180))
         for seconds, pixels in shown:
             still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
             if pixels != still:
@@ -165,10 +165,7 @@ class FromAnywhereTest(ShellTest):
     def test_build_program_started_elsewhere_finds_its_resources(self):
         # No resources/ in its scratch folder: the build folder's program finds them beside itself.
         demo = self.start(bare=True, args=["--size", "320x180", "--no-music"])
-        window = self.server.wait_for("Orbidane")
-        self.wait_for_clock(window)
-        self.server.keys(window, "Escape")
-        self.assertEqual(demo.wait(), 0)
+        self.escape_once_the_clock_shows(demo)
         self.assertIn("Reading image resources/2a\n", demo.output()[0])
         self.assertNotIn("decoder error", demo.output()[0])
 
@@ -204,10 +201,7 @@ class InstallTest(ShellTest):
 
             demo = self.start(bare=True, program=os.path.join(prefix, "bin/orbidane"),
                               args=["--size", "320x180", "--no-music"])
-            window = self.server.wait_for("Orbidane")
-            self.wait_for_clock(window)
-            self.server.keys(window, "Escape")
-            self.assertEqual(demo.wait(), 0)
+            self.escape_once_the_clock_shows(demo)
             self.assertIn("Reading image resources/27\n", demo.output()[0])
             self.assertNotIn("decoder error", demo.output()[0])
         finally:

@@ -1,13 +1,9 @@
 """Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
-import re
 import time
 import unittest
 
-from demo_harness import Demo, XServer
+from demo_harness import DIALOG, TITLE_CLOCK, Demo, XServer, check_full_loading_screen, pixel
 from played_sound import DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
-
-DIALOG = "Convexa 2014"
-TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
 
 
 class ShellTest(unittest.TestCase):
@@ -30,13 +26,6 @@ class ShellTest(unittest.TestCase):
     def dialog_keys(self, *keys):
         self.server.keys(self.server.wait_for(DIALOG), *keys)
 
-    def assert_no_window_until_exit(self, demo):
-        deadline = time.monotonic() + 10
-        while demo.process.poll() is None and time.monotonic() < deadline:
-            self.assertIsNone(self.server.find("Orbidane"))
-            time.sleep(0.05)
-        self.assertEqual(demo.wait(), 0)
-
     def wait_until_loaded(self, window, timeout=120):
         """The loading screen's bar shows (a window not yet painted is black, as a frame may be),
         then the first frames cover it (800 x 450 geometry)."""
@@ -55,11 +44,15 @@ class ShellTest(unittest.TestCase):
 
     def wait_for_clock(self, window, timeout=60):
         """The title's clock match once the frame loop has written it."""
-        deadline = time.monotonic() + timeout
-        while not (match := TITLE_CLOCK.match(self.server.title(window))):
-            self.assertLess(time.monotonic(), deadline, "title never showed the clock")
-            time.sleep(0.05)
-        return match
+        return self.server.wait_for_title(window, TITLE_CLOCK, timeout)
+
+    def escape_once_the_clock_shows(self, demo):
+        """Ends the run with Escape once the presentation's clock shows; its match."""
+        window = self.server.wait_for("Orbidane")
+        clock = self.wait_for_clock(window)
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+        return clock
 
 
 class DialogExitTest(ShellTest):
@@ -73,7 +66,7 @@ class DialogExitTest(ShellTest):
             with self.subTest(name):
                 demo = self.start()
                 act()
-                self.assert_no_window_until_exit(demo)
+                self.assertEqual(self.server.exit_without_window(demo), 0)
                 self.assertEqual(demo.output()[0], "")
 
 
@@ -128,7 +121,7 @@ class FailureTest(ShellTest):
         self.server.wait_for("Error")
         width, height, pixels = self.server.grab(self.server.wait_for("Orbidane"))
         self.assertEqual((width, height), (800, 450))
-        check_loading_screen(self, width, pixels, step=8)
+        check_full_loading_screen(self, width, pixels)
         self.dismiss_error()
         self.assertEqual(demo.wait(), 1)
         self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])
@@ -173,33 +166,6 @@ class NoDisplayTest(unittest.TestCase):
         finally:
             demo.cleanup()
 
-
-def pixel(width, pixels, x, y):
-    offset = 3 * (y * width + x)
-    return tuple(pixels[offset:offset + 3])
-
-
-def check_loading_screen(test, width, pixels, step):
-    """Bar background, fill and outline at the 800 x 450 geometry; text only inside its cell."""
-    left, right, top, bottom = 150, 650, 242, 263
-    fill_right = 150 + int(62.5 * step)
-    black, grey, light = (0, 0, 0), (40, 40, 40), (200, 200, 200)
-    for x in (left, fill_right - 1, right - 1):
-        test.assertEqual(pixel(width, pixels, x, 250), black, f"outline column {x}")
-    for y in (top, bottom - 1):
-        test.assertEqual(pixel(width, pixels, 400, y), black, f"outline row {y}")
-    test.assertEqual(pixel(width, pixels, left + 1, 250), light)
-    test.assertEqual(pixel(width, pixels, fill_right - 2, 250), light)
-    if fill_right < right - 2:
-        test.assertEqual(pixel(width, pixels, fill_right + 1, 250), grey)
-    test.assertEqual(pixel(width, pixels, left - 1, 250), black)
-    test.assertEqual(pixel(width, pixels, 400, bottom), black)
-    # The text: light pixels inside its 270 x 30 cell at (265, 206), none above or below it.
-    lit = [pixel(width, pixels, x, y) for y in range(206, 236) for x in range(265, 535)]
-    test.assertGreater(sum(1 for p in lit if p[0] > 100), 200)
-    test.assertTrue(all(p[0] == p[1] == p[2] <= 200 for p in lit))
-    for y in (200, 238):
-        test.assertTrue(all(pixel(width, pixels, x, y) == black for x in range(0, 800)), f"row {y}")
 
 
 if __name__ == "__main__":

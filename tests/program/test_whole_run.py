@@ -5,9 +5,8 @@ import resource
 import time
 import unittest
 
-from demo_harness import Demo, XServer
+from demo_harness import DIALOG, Demo, XServer
 
-DIALOG = "Convexa 2014"
 TITLE_CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):(\d\d)  \(800 x 450\)$")
 END = 600.0
 SOUND = "played.raw"

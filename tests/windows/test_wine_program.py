@@ -13,10 +13,8 @@ import tempfile
 import time
 import unittest
 
-from demo_harness import BINARY, LAUNCHER, Demo, XServer
+from demo_harness import BINARY, DIALOG, LAUNCHER, TITLE_CLOCK, Demo, XServer
 
-DIALOG = "Convexa 2014"
-TITLE_CLOCK = re.compile(r"^Orbidane - \d\d:\d\d:\d\d  \((\d+) x (\d+)\)$")
 PLAYER_CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \(\d+ x \d+\)( - paused)?$")
 VERSION = re.compile(r"^orbidane \d+\.\d+\.\d+\n$")
 WINESERVER = os.environ["ORBIDANE_WINESERVER"]
