@@ -38,8 +38,9 @@ bool enterResourceFolder()
 
 void MusicLoading::start()
 {
-    // A file that does not open is left to the check after loading, with its message.
-    if (platform::fileOpens(musicPath))
+    // A file that does not open is left to the check after loading, with its message; without
+    // worker threads the track decodes when it is needed.
+    if (platform::workerThreadsAvailable() && platform::fileOpens(musicPath))
         thread_ = std::thread([] { loadMusic(musicPath); });
 }
 

@@ -15,7 +15,7 @@
 #include "settings.h"
 #include "window.h"
 
-// The soundtrack decodes on its own thread while the scenes load.
+// The soundtrack decodes on its own thread while the scenes load (where the platform has threads).
 class MusicLoading {
 public:
     void start();

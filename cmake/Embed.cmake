@@ -1,5 +1,6 @@
 # orbidane_embed(<target> <symbol> <file>...): compiles the files, concatenated in order, into
-# <target> as `const char <symbol>[]` (zero-terminated).
+# <target> as `const char <symbol>[]` (zero-terminated). GLSL (the last file a .vert or .frag) is
+# turned into GLSL ES 3.00 in the web build.
 set(ORBIDANE_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/embed_file.cmake")
 
 function(orbidane_embed target symbol)
@@ -9,10 +10,27 @@ function(orbidane_embed target symbol)
     list(APPEND inputs "${input}")
   endforeach()
   list(JOIN inputs "|" joined)
+  # The web build's WebGL 2 takes the shaders in GLSL ES: the last file's kind names the stage.
+  list(GET inputs -1 last)
+  set(stage "")
+  if(last MATCHES "\\.vert$")
+    set(stage vertex)
+  elseif(last MATCHES "\\.frag$")
+    set(stage fragment)
+  endif()
+  set(dialect "")
+  if(stage)
+    # Every program's sources, for the test that checks them as GLSL ES.
+    set_property(GLOBAL APPEND PROPERTY ORBIDANE_SHADERS "${symbol}:${stage}:${joined}")
+    if(EMSCRIPTEN)
+      set(dialect "-DGLSL_ES=${stage}")
+    endif()
+  endif()
   set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND ${CMAKE_COMMAND} "-DINPUTS=${joined}" "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" -P "${ORBIDANE_EMBED_SCRIPT}"
+    COMMAND ${CMAKE_COMMAND} "-DINPUTS=${joined}" "-DOUTPUT=${output}" "-DSYMBOL=${symbol}" ${dialect} -P
+            "${ORBIDANE_EMBED_SCRIPT}"
     DEPENDS ${inputs} "${ORBIDANE_EMBED_SCRIPT}"
     COMMENT "Embedding ${symbol}"
     VERBATIM)

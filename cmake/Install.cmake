@@ -4,11 +4,11 @@ include(GNUInstallDirs)
 
 install(TARGETS orbidane orbidane-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program finds them from its own folder as ../share/orbidane/resources.
-install(DIRECTORY ${ORBIDANE_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orbidane/resources
-        PATTERN "contact-sheet.png" EXCLUDE
-        PATTERN "pictures.manifest" EXCLUDE
-        PATTERN "m-review.png" EXCLUDE
-        PATTERN "*.part" EXCLUDE)
+set(extras "")
+foreach(extra IN LISTS ORBIDANE_RESOURCE_EXTRAS)
+  list(APPEND extras PATTERN "${extra}" EXCLUDE)
+endforeach()
+install(DIRECTORY ${ORBIDANE_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orbidane/resources ${extras})
 install(FILES packaging/orbidane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORBIDANE_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES packaging/orbidane.6 packaging/orbidane-capture.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

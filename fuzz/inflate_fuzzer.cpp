@@ -1,5 +1,5 @@
 // Any input: no crash, no undefined behaviour, the same error code and bytes as the former
-// bit-by-bit decoder (with no size hint and with a generous one), and whatever zlib
+// bit-by-bit decoder (with no size hint, with a generous one, and streamed), and whatever zlib
 // decodes completely we decode to the same bytes (zlib is stricter, so the converse does not hold).
 #include "inflate.h"
 #include "reference.h"
@@ -38,6 +38,31 @@ bool inflateWithZlib(const uint8_t* body, size_t size, std::vector<unsigned char
     return result == Z_STREAM_END;
 }
 
+// Takes all, half or none of what it is offered, by turns, and keeps it; on success the output is
+// what it took and what it was offered last beyond that.
+class TakingSink final : public InflateSink {
+public:
+    size_t take(const unsigned char* data, size_t size) override
+    {
+        const size_t count = calls_ % 3 == 0 ? size : calls_ % 3 == 1 ? size / 2 : 0;
+        ++calls_;
+        taken_.insert(taken_.end(), data, data + count);
+        rest_.assign(data + count, data + size);
+        return count;
+    }
+    std::vector<unsigned char> output() const
+    {
+        std::vector<unsigned char> all = taken_;
+        all.insert(all.end(), rest_.begin(), rest_.end());
+        return all;
+    }
+
+private:
+    unsigned calls_ = 0;
+    std::vector<unsigned char> taken_;
+    std::vector<unsigned char> rest_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (result != expectedResult || (result == 0 && out != expected))
             std::abort();
     }
+
+    TakingSink sink;
+    const int streamedResult = inflateZlib(sink, data, size);
+    if (streamedResult != expectedResult || (streamedResult == 0 && sink.output() != expected))
+        std::abort();
 
     std::vector<unsigned char> fromZlib;
     if (headerAccepted(data, size) && inflateWithZlib(data + 2, size - 2, fromZlib) &&

@@ -12,14 +12,36 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
+// The inflate stage on exact-size heap blocks: the compressed data copied out of the decoder's
+// vector, and the inflated rows trimmed to their size, so that ASan sees a read past the end of
+// either (a vector's spare capacity would hide it).
+int inflateExact(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
+{
+    const std::unique_ptr<unsigned char[]> copy(new unsigned char[size]);
+    std::copy_n(in, size, copy.get());
+    const int result = inflateZlib(out, copy.get(), size);
+    out.shrink_to_fit();
+    return result;
+}
+
+PngDecodeOptions exactOptions(bool convertToRgba, bool bottomUp)
+{
+    PngDecodeOptions options;
+    options.convertToRgba = convertToRgba;
+    options.bottomUp = bottomUp;
+    options.inflate = inflateExact;
+    return options;
+}
+
 // The same code as the former decoder, the size it reported where it read the header, and its
 // pixels on success.
-void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, uint32_t height, int result,
-                    const uint8_t* data, size_t size, bool convertToRgba)
+void matchReference(const PixelBytes& pixels, uint32_t width, uint32_t height, int result, const uint8_t* data,
+                    size_t size, bool convertToRgba)
 {
     std::vector<unsigned char> expected;
     uint32_t expectedWidth = 0, expectedHeight = 0;
@@ -28,7 +50,7 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
     const bool sizeRead = result != pngErrorEmptyInput && result != pngErrorFileTooShort &&
                           result != pngErrorSignature && result != pngErrorFirstChunkNotHeader;
     if (result != expectedResult || (sizeRead && (width != expectedWidth || height != expectedHeight)) ||
-        (result == 0 && pixels != expected))
+        (result == 0 && !std::equal(pixels.begin(), pixels.end(), expected.begin(), expected.end())))
         std::abort();
 }
 
@@ -36,10 +58,10 @@ void matchReference(const std::vector<unsigned char>& pixels, uint32_t width, ui
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<unsigned char> rgba, raw, flipped;
+    PixelBytes rgba, raw, flipped;
     uint32_t width = 0, height = 0, rawWidth = 0, rawHeight = 0;
-    const int rgbaResult = decodePngImage(rgba, width, height, data, size, true);
-    const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, false);
+    const int rgbaResult = decodePngImage(rgba, width, height, data, size, exactOptions(true, false));
+    const int rawResult = decodePngImage(raw, rawWidth, rawHeight, data, size, exactOptions(false, false));
     matchReference(rgba, width, height, rgbaResult, data, size, true);
     matchReference(raw, rawWidth, rawHeight, rawResult, data, size, false);
     const bool paletteIndexError = rgbaResult == pngErrorPaletteIndex || rgbaResult == pngErrorSubBytePaletteIndex;
@@ -48,9 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (rgbaResult == 0 && (rgba.size() != uint64_t(width) * height * 4 || width != rawWidth || height != rawHeight))
         std::abort();
 
-    PngDecodeOptions bottomUp;
-    bottomUp.bottomUp = true;
-    if (decodePngImage(flipped, rawWidth, rawHeight, data, size, bottomUp) != rgbaResult)
+    if (decodePngImage(flipped, rawWidth, rawHeight, data, size, exactOptions(true, true)) != rgbaResult)
         std::abort();
     if (rgbaResult == 0 && !rgba.empty()) {  // a picture without pixels may still claim millions of rows
         const size_t rowBytes = size_t(width) * 4;
@@ -65,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr uint64_t libpngPixelLimit = uint64_t(1) << 24;
     LibpngImage expected;
     if (uint64_t(width) * height <= libpngPixelLimit && readPngRgbaWithLibpng(Bytes(data, data + size), expected) &&
-        (rgbaResult != 0 || expected.width != width || expected.height != height || expected.pixels != rgba))
+        (rgbaResult != 0 || expected.width != width || expected.height != height ||
+         !std::equal(rgba.begin(), rgba.end(), expected.pixels.begin(), expected.pixels.end())))
         std::abort();
 #endif
     return 0;

@@ -135,6 +135,12 @@ void prepareProcess(int argc, char** argv);
 // freed, so that loading on several threads peaks no higher than loading on one.
 void returnLargeBlocksWhenFreed();
 
+// ---- Threads --------------------------------------------------------------------------------
+
+// Whether the program may start threads of its own (a browser page without shared memory
+// cannot); without them, work meant for a worker runs on the calling thread when it is needed.
+bool workerThreadsAvailable();
+
 // ---- Files ----------------------------------------------------------------------------------
 
 // The running program's own file, as an absolute path; empty when it cannot be told.

@@ -211,21 +211,46 @@ uint64_t loadLittleEndian64(const unsigned char* p)
     return value;
 }
 
+// A match reaches at most this far back, so a window keeps this much of what the sink has taken.
+constexpr size_t historyBytes = 32768;
+// A window's first size: the history and room for a stretch of output between hand-overs, small
+// enough to stay in the cache where the sink reads it.
+constexpr size_t windowBytes = historyBytes + 224 * 1024;
+
 struct InflateState {
-    InflateState(const unsigned char* data, size_t size, std::vector<unsigned char>& output)
-        : in{data, size}, out(output)
+    InflateState(const unsigned char* data, size_t size, std::vector<unsigned char>& output, InflateSink* to)
+        : in{data, size}, out(output), sink(to)
     {
     }
 
     BitReader in;
+    // The whole output, or without a sink the whole output; with one, a window: the history and what
+    // the sink has not taken yet.
     std::vector<unsigned char>& out;
-    size_t produced = 0;
+    size_t produced = 0;  // bytes in out
+    InflateSink* sink;
+    size_t taken = 0;  // with a sink: the bytes at the start of out that it has taken
     CodeTree literalTree;
     CodeTree distanceTree;
     CodeTree codeLengthTree;
     LiteralTable literalTable;
     DistanceTable distanceTable;
 };
+
+// Called where the output has no room for `needed` more bytes (no room at all for needed 0): hands
+// the sink what it has not taken and keeps only the history and the rest. True when that made the
+// room; the caller grows the output otherwise (and always without a sink).
+bool handOver(InflateState& s, size_t needed)
+{
+    if (!s.sink)
+        return false;
+    s.taken += s.sink->take(s.out.data() + s.taken, s.produced - s.taken);
+    const size_t keepFrom = std::min(s.taken, s.produced - std::min(s.produced, historyBytes));
+    std::memmove(s.out.data(), s.out.data() + keepFrom, s.produced - keepFrom);
+    s.produced -= keepFrom;
+    s.taken -= keepFrom;
+    return s.produced + needed < s.out.size();
+}
 
 int inflateStoredBlock(InflateState& s)
 {
@@ -237,7 +262,7 @@ int inflateStoredBlock(InflateState& s)
     const unsigned lengthComplement = in.data[byte + 2] | in.data[byte + 3] << 8;
     if (length + lengthComplement != 65535)
         return inflateErrorStoredLengthMismatch;
-    if (s.produced + length >= s.out.size())
+    if (s.produced + length >= s.out.size() && !handOver(s, length))
         s.out.resize(s.produced + length);
     byte += 4;
     if (in.size - byte < length)
@@ -342,7 +367,7 @@ int decodeExactly(InflateState& s, bool& blockEnded)
     if (int error = decodeSymbol(symbol, s.in, s.literalTree))
         return error;
     if (symbol < 256) {
-        if (s.produced >= out.size())
+        if (s.produced >= out.size() && !handOver(s, 0))
             out.resize(2 * (s.produced + 1));
         out[s.produced++] = static_cast<unsigned char>(symbol);
     } else if (symbol == 256) {
@@ -362,10 +387,10 @@ int decodeExactly(InflateState& s, bool& blockEnded)
         if (int error = readExtraBits(extra, s.in, distanceExtraBits[distanceCode], inflateErrorMatchPastEnd))
             return error;
         const size_t distance = distanceBase[distanceCode] + extra;
-        if (distance > s.produced)
+        if (distance > s.produced)  // a window holds the history: only the first one can fail here
             return inflateErrorDistanceTooFar;
 
-        if (s.produced + length >= out.size())
+        if (s.produced + length >= out.size() && !handOver(s, length))
             out.resize(2 * (s.produced + length));
         // Byte by byte: a match longer than its distance repeats its own output.
         for (size_t k = 0; k < length; ++k, ++s.produced)
@@ -500,9 +525,8 @@ int inflateHuffmanBlock(InflateState& s)
     }
 }
 
-}  // namespace
-
-int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
+// Decodes into `out`, handing the output to `sink` when there is one.
+int inflateInto(std::vector<unsigned char>& out, InflateSink* sink, const unsigned char* in, size_t size)
 {
     if (size < 2)
         return inflateErrorStreamTooShort;
@@ -515,7 +539,7 @@ int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t
     if (flg & 32)
         return inflateErrorPresetDictionary;
 
-    InflateState s(in + 2, size - 2, out);
+    InflateState s(in + 2, size - 2, out, sink);
     for (;;) {
         if (s.in.atEnd() || !s.in.has(3))
             return inflateErrorBlockHeaderPastEnd;
@@ -536,8 +560,24 @@ int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t
         if (error)
             return error;
         if (final) {
-            out.resize(s.produced);
+            if (sink)
+                sink->take(out.data() + s.taken, s.produced - s.taken);
+            else
+                out.resize(s.produced);
             return 0;
         }
     }
+}
+
+}  // namespace
+
+int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size)
+{
+    return inflateInto(out, nullptr, in, size);
+}
+
+int inflateZlib(InflateSink& sink, const unsigned char* in, size_t size)
+{
+    std::vector<unsigned char> window(windowBytes);
+    return inflateInto(window, &sink, in, size);
 }

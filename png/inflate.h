@@ -14,3 +14,20 @@
 // out: its initial size is taken as a capacity hint; decoding writes from index 0 and, on
 // success, out holds exactly the decoded bytes. On failure its size and contents are unspecified.
 int inflateZlib(std::vector<unsigned char>& out, const unsigned char* in, size_t size);
+
+// Takes the output of the streaming form piece by piece.
+class InflateSink {
+public:
+    // data[0..size): the output not taken so far, in order. Returns how many of these bytes it takes
+    // now; the others come again at the next call, with more after them. The last call, made once
+    // the final block has ended, holds the end of the output.
+    virtual size_t take(const unsigned char* data, size_t size) = 0;
+
+protected:
+    ~InflateSink() = default;
+};
+
+// The same decoding and codes, the output handed to `sink` as it is produced, through a window of
+// a few hundred KiB (larger only while the sink leaves more untaken): for a caller that consumes
+// the output as it comes, without room for all of it.
+int inflateZlib(InflateSink& sink, const unsigned char* in, size_t size);

@@ -389,42 +389,107 @@ int unfilterRow(unsigned char* row, const unsigned char* above, size_t byteWidth
     }
 }
 
-// Unfilters every row in place in the scanlines, in file order (Adam7: pass by pass), and hands
-// each to `place(row, imageRow, firstColumn, columnStep, pixelCount)`. Stops at the first bad
-// filter type.
-template <class Place>
-int unfilterRows(unsigned char* scanlines, const PngImageInfo& info, unsigned bpp, Place&& place)
+// A run of rows of one length in the scanlines (the whole image, or one Adam7 pass): its size in
+// pixels and where its pixels go in the image.
+struct Pass {
+    uint64_t width;
+    uint64_t height;
+    uint64_t startX;
+    uint64_t startY;
+    unsigned stepX;
+    unsigned stepY;
+};
+
+// The passes that take bytes in the scanlines, in file order: no rows, however wide, take none;
+// nor do Adam7 passes of no columns.
+std::vector<Pass> passesOf(const PngImageInfo& info)
 {
-    const size_t byteWidth = (bpp + 7) / 8;
-    std::vector<unsigned char> zeros;  // the row above the first row
-    auto unfilterPass = [&](uint64_t width, uint64_t height, uint64_t startX, uint64_t startY, unsigned stepX,
-                            unsigned stepY) {
-        if (height == 0)
-            return 0;  // no rows, however wide (and the row length unchecked)
-        const size_t length = rowBytes(width, bpp);
-        zeros.assign(length, 0);
-        const unsigned char* above = zeros.data();
-        for (uint64_t y = 0; y < height; ++y, scanlines += length + 1) {
-            unsigned char* row = scanlines + 1;
-            if (int error = unfilterRow(row, above, byteWidth, length, scanlines[0]))
-                return error;
-            place(row, startY + y * stepY, startX, stepX, width);
-            above = row;
-        }
-        return 0;
-    };
+    std::vector<Pass> passes;
     if (info.interlaceMethod == 0)
-        return unfilterPass(info.width, info.height, 0, 0, 1, 1);
-    for (int pass = 0; pass < 7; ++pass) {
-        const uint64_t width = passWidth(pass, info.width);
-        const uint64_t height = passHeight(pass, info.height);
-        if (width == 0)
-            continue;
-        if (int error = unfilterPass(width, height, adam7[pass][0], adam7[pass][1], adam7[pass][2], adam7[pass][3]))
-            return error;
-    }
-    return 0;
+        passes.push_back({info.width, info.height, 0, 0, 1, 1});
+    else
+        for (int pass = 0; pass < 7; ++pass)
+            if (passWidth(pass, info.width) != 0)
+                passes.push_back({passWidth(pass, info.width), passHeight(pass, info.height), adam7[pass][0],
+                                  adam7[pass][1], adam7[pass][2], adam7[pass][3]});
+    passes.erase(std::remove_if(passes.begin(), passes.end(), [](const Pass& p) { return p.height == 0; }),
+                 passes.end());
+    return passes;
 }
+
+// Takes the scanlines from the inflate stage as they come: unfilters each whole row into a row
+// buffer (the inflate stage still needs the filtered bytes) and hands it to
+// `place(row, imageRow, firstColumn, columnStep, pixelCount)`. Stops at the first bad filter type;
+// takes and ignores whatever follows the last row.
+template <class Place>
+class RowSink final : public InflateSink {
+public:
+    RowSink(const PngImageInfo& info, unsigned bpp, Place& place)
+        : passes_(passesOf(info)), bpp_(bpp), byteWidth_((bpp + 7) / 8), place_(place)
+    {
+        startPass(0);
+    }
+
+    size_t take(const unsigned char* data, size_t size) override
+    {
+        received_ = taken_ + size;
+        size_t used = 0;
+        while (pass_ < passes_.size() && size - used > length_) {  // the filter type and the row
+            const Pass& pass = passes_[pass_];
+            std::copy_n(data + used + 1, length_, current_.begin());  // no memcpy: rows may be empty
+            error_ = unfilterRow(current_.data(), above_.data(), byteWidth_, length_, data[used]);
+            if (error_) {
+                pass_ = passes_.size();
+                break;
+            }
+            place_(current_.data(), pass.startY + row_ * pass.stepY, pass.startX, pass.stepX, pass.width);
+            std::swap(current_, above_);
+            used += length_ + 1;
+            if (++row_ == pass.height)
+                startPass(pass_ + 1);
+        }
+        if (pass_ == passes_.size())
+            used = size;
+        taken_ += used;
+        return used;
+    }
+
+    // The bytes handed over so far, taken or not.
+    uint64_t received() const { return received_; }
+    // A bad filter type, or 0.
+    int error() const { return error_; }
+
+private:
+    void startPass(size_t pass)
+    {
+        pass_ = pass;
+        row_ = 0;
+        if (pass == passes_.size())
+            return;
+        length_ = rowBytes(passes_[pass].width, bpp_);
+        current_.resize(length_);
+        above_.assign(length_, 0);  // the row above the first row
+    }
+
+    const std::vector<Pass> passes_;
+    const unsigned bpp_;
+    const size_t byteWidth_;
+    Place& place_;
+    size_t pass_ = 0;
+    uint64_t row_ = 0;
+    size_t length_ = 0;  // unfiltered bytes per row of this pass
+    std::vector<unsigned char> current_;
+    std::vector<unsigned char> above_;  // the previous row, unfiltered
+    uint64_t taken_ = 0;
+    uint64_t received_ = 0;
+    int error_ = 0;
+};
+
+// Takes everything and keeps nothing: for data too short for its image, inflated only for the
+// inflate stage's own verdict.
+struct DiscardSink final : InflateSink {
+    size_t take(const unsigned char*, size_t size) override { return size; }
+};
 
 // Full value of sample `index`: 1, 2, 4, 8 or 16 bits wide.
 unsigned sampleAt(const unsigned char* raw, uint64_t index, unsigned depth)
@@ -560,10 +625,40 @@ struct RawRows {
     }
 };
 
+// The compressed data through the sink: our inflate stage as it decodes, or another one whole and
+// then at once.
+int inflateTo(InflateSink& sink, const PngImageInfo& info, unsigned bpp, const std::vector<unsigned char>& compressed,
+              const PngDecodeOptions& options)
+{
+    if (!options.inflate)
+        return inflateZlib(sink, compressed.data(), compressed.size());
+    // Sized once so that ordinary images never grow the buffer while inflating.
+    const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
+    std::vector<unsigned char> scanlines(std::min(sizeHint, maxInflateRatio * compressed.size()));
+    if (int error = options.inflate(scanlines, compressed.data(), compressed.size()))
+        return error;
+    sink.take(scanlines.data(), scanlines.size());
+    return 0;
+}
+
+// Inflates and places the rows; the inflate stage's codes come first, then a lack of data, then a
+// bad filter type.
+template <class Place>
+int inflateRows(Place& place, const PngImageInfo& info, unsigned bpp, const std::vector<unsigned char>& compressed,
+                const PngDecodeOptions& options)
+{
+    RowSink<Place> rows(info, bpp, place);
+    if (int error = inflateTo(rows, info, bpp, compressed, options))
+        return error;
+    if (rows.received() < scanlineBytesNeeded(info, bpp))
+        return pngErrorDataTooShort;
+    return rows.error();
+}
+
 }  // namespace
 
-int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
-                   size_t size, const PngDecodeOptions& options)
+int decodePngImage(PixelBytes& pixels, uint32_t& width, uint32_t& height, const unsigned char* data, size_t size,
+                   const PngDecodeOptions& options)
 {
     if (data == nullptr || size == 0)
         return pngErrorEmptyInput;
@@ -598,28 +693,30 @@ int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t
     if (pixelCount > max32 / bpp || pixelCount > max32 / 4)
         return pngErrorImageTooLarge;
 
-    // Sized once so that ordinary images never grow the buffer while inflating.
-    const uint64_t sizeHint = (uint64_t(info.height) * bpp + 7) * info.width / 8 + info.height;
-    std::vector<unsigned char> scanlines(std::min(sizeHint, maxInflateRatio * compressed.size()));
-    if (int error = options.inflate(scanlines, compressed.data(), compressed.size()))
-        return error;
-    if (scanlines.size() < scanlineBytesNeeded(info, bpp))
+    // The rows go to their final place as the inflate stage hands them over, so the output is made
+    // first: only where the compressed data could fill it, not for a short file that claims a
+    // large image.
+    if (scanlineBytesNeeded(info, bpp) > maxInflateRatio * compressed.size()) {
+        DiscardSink discard;
+        if (int error = inflateTo(discard, info, bpp, compressed, options))
+            return error;
         return pngErrorDataTooShort;
-
-    // The rows are unfiltered in place and go straight to their final place.
+    }
     if (!options.convertToRgba) {
         pixels.assign((pixelCount * bpp + 7) / 8, 0);
-        return unfilterRows(scanlines.data(), info, bpp, RawRows{pixels.data(), info, bpp});
+        RawRows rows{pixels.data(), info, bpp};
+        return inflateRows(rows, info, bpp, compressed, options);
     }
+    pixels.clear();  // nothing to keep when the storage grows
     pixels.resize(pixelCount * 4);
     RgbaRows rows{pixels.data(), info, options.bottomUp, 0, {}};
-    if (int error = unfilterRows(scanlines.data(), info, bpp, rows))
+    if (int error = inflateRows(rows, info, bpp, compressed, options))
         return error;
     return rows.error;
 }
 
-int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
-                   size_t size, bool convertToRgba)
+int decodePngImage(PixelBytes& pixels, uint32_t& width, uint32_t& height, const unsigned char* data, size_t size,
+                   bool convertToRgba)
 {
     PngDecodeOptions options;
     options.convertToRgba = convertToRgba;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inflate.h"
+#include "pixel_memory.h"
 
 // Decodes the PNG file data[0..size) and returns 0, or the first error found: one of the codes
 // of decode_errors.h, those of the compressed data unchanged from inflateZlib. The checks run in
@@ -21,17 +22,22 @@
 // width, height: the IHDR values whenever the header was read (not after pngErrorEmptyInput,
 // pngErrorFileTooShort, pngErrorSignature, pngErrorFirstChunkNotHeader),
 // also when a later step fails. On failure the pixels are unspecified.
-int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
-                   size_t size, bool convertToRgba);
+//
+// The rows are unfiltered and placed while the data is inflated, so no buffer of the whole
+// decompressed data is made: the output is the only large allocation, made once the data could
+// fill it.
+int decodePngImage(PixelBytes& pixels, uint32_t& width, uint32_t& height, const unsigned char* data, size_t size,
+                   bool convertToRgba);
 
 // The same decoder with more choices.
 struct PngDecodeOptions {
     bool convertToRgba = true;
     // RGBA rows bottom row first, as OpenGL takes them; only with convertToRgba.
     bool bottomUp = false;
-    // The inflate stage, with inflateZlib's contract; another one only to measure the rest of the
-    // decoder against other inflaters.
-    int (*inflate)(std::vector<unsigned char>& out, const unsigned char* in, size_t size) = inflateZlib;
+    // Another inflate stage, with the whole-output inflateZlib's contract, in place of our own
+    // (which hands the rows over as it decodes them); only to measure the rest of the decoder
+    // against other inflaters.
+    int (*inflate)(std::vector<unsigned char>& out, const unsigned char* in, size_t size) = nullptr;
 };
-int decodePngImage(std::vector<unsigned char>& pixels, uint32_t& width, uint32_t& height, const unsigned char* data,
-                   size_t size, const PngDecodeOptions& options);
+int decodePngImage(PixelBytes& pixels, uint32_t& width, uint32_t& height, const unsigned char* data, size_t size,
+                   const PngDecodeOptions& options);

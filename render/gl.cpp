@@ -1,6 +1,7 @@
 #include "gl.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform.h"
 
@@ -38,14 +39,23 @@ bool entryPointsAvailable()
 ORBIDANE_GL_ENTRY_POINTS(ORBIDANE_GL_DEFINE)
 #undef ORBIDANE_GL_DEFINE
 
+bool needsEmptyDrawAfterBind(const char* renderer)
+{
+    return renderer && std::strstr(renderer, "llvmpipe");
+}
+
 void bindFramebuffer(GLenum target, GLuint framebuffer)
 {
     bindFramebufferOnly(target, framebuffer);
     // Mesa llvmpipe (22.x) fault: after switching between a framebuffer object and the window,
     // the next draws see gl_FragCoord.y flipped with the previous target's height. An empty
-    // draw right after the bind makes the driver take the new target's orientation.
-    glBegin(GL_POINTS);
-    glEnd();
+    // draw right after the bind makes the driver take the new target's orientation. The driver
+    // is told by its name once a context exists, here at the first bind; no other needs it.
+    static const bool emptyDraw = needsEmptyDrawAfterBind(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (emptyDraw) {
+        glBegin(GL_POINTS);
+        glEnd();
+    }
 }
 
 }  // namespace gl

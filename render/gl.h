@@ -37,12 +37,25 @@ bool entryPointsAvailable();
       (GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level),                           \
       (target, attachment, textureTarget, texture, level))                                                             \
     X(checkFramebufferStatus, glCheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC, GLenum, (GLenum target),      \
-      (target))
+      (target))                                                                                                        \
+    X(bindAttribLocation, glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC, void,                                     \
+      (GLuint program, GLuint index, const char* name), (program, index, name))                                        \
+    X(genBuffers, glGenBuffers, PFNGLGENBUFFERSPROC, void, (GLsizei count, GLuint * buffers), (count, buffers))        \
+    X(bindBuffer, glBindBuffer, PFNGLBINDBUFFERPROC, void, (GLenum target, GLuint buffer), (target, buffer))           \
+    X(bufferData, glBufferData, PFNGLBUFFERDATAPROC, void,                                                             \
+      (GLenum target, GLsizeiptr size, const void* data, GLenum usage), (target, size, data, usage))                   \
+    X(vertexAttribPointer, glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC, void,                                  \
+      (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer),              \
+      (index, size, type, normalized, stride, pointer))                                                                \
+    X(enableVertexAttribArray, glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC, void, (GLuint index),      \
+      (index))
 
 #define ORBIDANE_GL_DECLARE(wrapper, name, type, result, parameters, arguments) result wrapper parameters;
 ORBIDANE_GL_ENTRY_POINTS(ORBIDANE_GL_DECLARE)
 #undef ORBIDANE_GL_DECLARE
 
+// Whether the driver of this GL_RENDERER string needs an empty draw after each framebuffer bind.
+bool needsEmptyDrawAfterBind(const char* renderer);
 // Binds a framebuffer (0: the window) the way every draw after it expects (see gl.cpp).
 void bindFramebuffer(GLenum target, GLuint framebuffer);
 

@@ -172,7 +172,9 @@ DecodedPicture decodePicture(const PictureRequest& request)
 void startPictureDecoding(std::vector<PictureRequest> requests)
 {
     decoder.reset();
-    decoder = std::make_unique<Decoder>(std::move(requests));
+    // Without workers every picture decodes as it is taken.
+    if (platform::workerThreadsAvailable())
+        decoder = std::make_unique<Decoder>(std::move(requests));
 }
 
 DecodedPicture takePicture(const PictureRequest& request)

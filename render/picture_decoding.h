@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pixel_memory.h"
+
 struct MipLevel {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -15,8 +17,8 @@ struct DecodedPicture {
     int error = 0;  // the decoder's code; 0 when the pixels are there
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<unsigned char> pixels;  // RGBA, bottom row first when asked for flipped
-    std::vector<MipLevel> mipLevels;    // when asked for: levels 1, 2, ... down to 1 x 1
+    PixelBytes pixels;                // RGBA, bottom row first when asked for flipped
+    std::vector<MipLevel> mipLevels;  // when asked for: levels 1, 2, ... down to 1 x 1
 };
 
 struct PictureRequest {

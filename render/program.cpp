@@ -15,6 +15,7 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource)
     const GLuint program = gl::createProgram();
     gl::attachShader(program, vertexShader);
     gl::attachShader(program, fragmentShader);
+    gl::bindAttribLocation(program, CornerAttribute, "corner");
     gl::linkProgram(program);
     gl::detachShader(program, vertexShader);
     gl::detachShader(program, fragmentShader);
@@ -50,4 +51,21 @@ GLuint createRenderTexture(int width, int height)
     glBindTexture(GL_TEXTURE_2D, 0);
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
     return texture;
+}
+
+GLuint createCornerBuffer()
+{
+    GLuint buffer = 0;
+    gl::genBuffers(1, &buffer);
+    return buffer;
+}
+
+void drawRectangle(GLuint cornerBuffer, float x1, float y1, float x2, float y2)
+{
+    const GLfloat corners[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+    gl::bindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    gl::bufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    gl::vertexAttribPointer(CornerAttribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::enableVertexAttribArray(CornerAttribute);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }

@@ -30,7 +30,7 @@ void drawPass(GLuint program, const char* blockName, const UniformBlock& block, 
     bindTextures(program);
     gl::bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glRectf(-1.0f, -letterbox, 1.0f, letterbox);
+    drawRectangle(sceneTarget.cornerBuffer, -1.0f, -letterbox, 1.0f, letterbox);
 }
 
 template <typename BindScene, typename BindPost>
@@ -51,6 +51,7 @@ bool createSceneTarget(int width, int height)
 {
     sceneTarget.framebuffer = createFramebuffer();
     sceneTarget.colorTexture = createRenderTexture(width, height);
+    sceneTarget.cornerBuffer = createCornerBuffer();
     return sceneTarget.colorTexture != 0;
 }
 

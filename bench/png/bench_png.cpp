@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -103,10 +104,15 @@ std::vector<TestPicture> testPictures()
     return pictures;
 }
 
+bool samePixels(const PixelBytes& ours, const Bytes& theirs)
+{
+    return std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end());
+}
+
 void decodeOurs(benchmark::State& state, const TestPicture& picture)
 {
     for (auto _ : state) {
-        std::vector<unsigned char> pixels;
+        PixelBytes pixels;
         uint32_t width, height;
         if (decodePngImage(pixels, width, height, picture.file.data(), picture.file.size(), true) != 0)
             state.SkipWithError("decodePngImage failed");
@@ -238,19 +244,28 @@ int benchPictures(const std::string& directory)
     double megapixels = 0, ours = 0, libpng = 0, floor = 0;
     for (const std::string& name : names) {
         const Bytes file = readFile(directory + "/" + name);
-        std::vector<unsigned char> pixels, floorPixels;
+        PixelBytes pixels, floorPixels;
         uint32_t width = 0, height = 0;
         LibpngImage theirs;
         if (decodePngImage(pixels, width, height, file.data(), file.size(), true) != 0 ||
             decodePngImage(floorPixels, width, height, file.data(), file.size(), withLibdeflate) != 0 ||
-            !readPngRgbaWithLibpng(file, theirs) || pixels != theirs.pixels || floorPixels != pixels) {
+            !readPngRgbaWithLibpng(file, theirs) || !samePixels(pixels, theirs.pixels) || floorPixels != pixels) {
             std::fprintf(stderr, "%s: the decoders disagree or fail\n", name.c_str());
             return 1;
         }
-        const double picture[3] = {
-            bestOfFive([&] { decodePngImage(pixels, width, height, file.data(), file.size(), true); }),
-            bestOfFive([&] { readPngRgbaWithLibpng(file, theirs); }),
-            bestOfFive([&] { decodePngImage(pixels, width, height, file.data(), file.size(), withLibdeflate); })};
+        // Each decode into a fresh output, as the program has it: its first touch is part of the cost.
+        const double picture[3] = {bestOfFive([&] {
+                                       PixelBytes fresh;
+                                       decodePngImage(fresh, width, height, file.data(), file.size(), true);
+                                   }),
+                                   bestOfFive([&] {
+                                       LibpngImage fresh;
+                                       readPngRgbaWithLibpng(file, fresh);
+                                   }),
+                                   bestOfFive([&] {
+                                       PixelBytes fresh;
+                                       decodePngImage(fresh, width, height, file.data(), file.size(), withLibdeflate);
+                                   })};
         const double mpixel = double(width) * height / 1e6;
         std::printf("%-8s %9.2f %10.2f %10.2f %14.2f %8.2f\n", name.c_str(), mpixel, picture[0], picture[1], picture[2],
                     picture[0] / picture[1]);
@@ -260,7 +275,7 @@ int benchPictures(const std::string& directory)
         floor += picture[2];
     }
     std::printf("%-8s %9.2f %10.1f %10.1f %14.1f %8.2f\n", "total", megapixels, ours, libpng, floor, ours / libpng);
-    std::printf("thread CPU time, best of 5 per picture and decoder; ratio: ours / libpng\n");
+    std::printf("thread CPU time, best of 5 per picture and decoder, each into a fresh output; ratio: ours / libpng\n");
     return 0;
 }
 
@@ -268,16 +283,19 @@ int benchPictures(const std::string& directory)
 
 int main(int argc, char** argv)
 {
+    // Blocks of 1 MiB and more come fresh from the system and go back when freed, as in the program
+    // (app/platform_posix.cpp); otherwise glibc would keep freed pictures for the next ones.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     if (argc >= 2 && std::string(argv[1]) == "--pictures")
         return benchPictures(argc >= 3 ? argv[2] : ORBIDANE_RESOURCES_DIR);
     const std::vector<TestPicture> pictures = testPictures();
     for (const TestPicture& picture : pictures) {
         std::printf("%s: %zu bytes\n", picture.name.c_str(), picture.file.size());
-        std::vector<unsigned char> ours;
+        PixelBytes ours;
         uint32_t width, height;
         LibpngImage theirs;
         if (decodePngImage(ours, width, height, picture.file.data(), picture.file.size(), true) != 0 ||
-            !readPngRgbaWithLibpng(picture.file, theirs) || ours != theirs.pixels) {
+            !readPngRgbaWithLibpng(picture.file, theirs) || !samePixels(ours, theirs.pixels)) {
             std::fprintf(stderr, "%s: the two decoders disagree\n", picture.name.c_str());
             return 1;
         }

@@ -113,6 +113,11 @@ void returnLargeBlocksWhenFreed()
     // The Windows heap hands large blocks back to the system by itself.
 }
 
+bool workerThreadsAvailable()
+{
+    return true;
+}
+
 void catchQuitRequests(bool secondEndsAtOnce)
 {
     secondRequestEnds.store(secondEndsAtOnce);

@@ -1,9 +1,10 @@
 // Shared by every post program: as the scene vertex program, with the post block.
 uniform vec4 screenPar[5];
+attribute vec4 corner;
 varying vec2 screen_coord;
 
 void main()
 {
-    gl_Position = gl_Vertex;
-    screen_coord = vec2(gl_Vertex.x / (screenPar[3].y / screenPar[3].x), gl_Vertex.y);
+    gl_Position = corner;
+    screen_coord = vec2(corner.x / (screenPar[3].y / screenPar[3].x), corner.y);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csetjmp>
@@ -222,14 +223,15 @@ TEST(Pictures, OurDecoderAgreesWithLibpng)
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const std::vector<unsigned char> bytes = readFile(file);
-        std::vector<unsigned char> pixels;
+        PixelBytes pixels;
         uint32_t width = 0, height = 0;
         ASSERT_EQ(decodePngImage(pixels, width, height, bytes.data(), bytes.size(), true), 0);
         const Decoded reference = decodeWithLibpng(file);
         ASSERT_TRUE(reference.ok);
         EXPECT_EQ(width, reference.width);
         EXPECT_EQ(height, reference.height);
-        EXPECT_TRUE(pixels == reference.rgba) << "pixels differ from libpng's";
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), reference.rgba.begin(), reference.rgba.end()))
+            << "pixels differ from libpng's";
     }
 #endif
 }

@@ -1,5 +1,6 @@
 // A file of a few dozen bytes must not make the decoder reserve what its header claims before the
-// data backs it. Its own executable: it replaces the global allocator to see every request.
+// data backs it. Its own executable: it replaces the global allocator to see every request (and
+// looks at the output's capacity, since large outputs are mapped directly).
 #include "crafting.h"
 #include "png_decoder.h"
 
@@ -49,11 +50,12 @@ TEST(PngAllocation, HugeDeclaredSizesWithLittleDataStaySmall)
     };
     for (const HugeCase& c : cases) {
         const Bytes file = buildPng({c.header, idatChunk(c.scanlines), iendChunk()});
-        std::vector<unsigned char> pixels;
+        PixelBytes pixels;
         uint32_t width, height;
         largestRequest = 0;
         EXPECT_EQ(c.code, decodePngImage(pixels, width, height, file.data(), file.size(), true)) << c.name;
         EXPECT_LE(largestRequest, size_t(1) << 20) << c.name;
+        EXPECT_LE(pixels.capacity(), size_t(1) << 20) << c.name;  // large outputs are mapped, not new
     }
 }
 

@@ -19,11 +19,20 @@ unsigned channelsOf(int colourType)
     return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
 }
 
-DecodeResult decode(const Bytes& file, bool convertToRgba)
+DecodeResult decode(const Bytes& file, const PngDecodeOptions& options)
 {
     DecodeResult result;
-    result.code = decodePngImage(result.pixels, result.width, result.height, file.data(), file.size(), convertToRgba);
+    PixelBytes pixels;
+    result.code = decodePngImage(pixels, result.width, result.height, file.data(), file.size(), options);
+    result.pixels.assign(pixels.begin(), pixels.end());
     return result;
+}
+
+DecodeResult decode(const Bytes& file, bool convertToRgba)
+{
+    PngDecodeOptions options;
+    options.convertToRgba = convertToRgba;
+    return decode(file, options);
 }
 
 void expectSameAsReference(const Bytes& file, const std::string& name)
@@ -49,8 +58,7 @@ void expectSameAsReference(const Bytes& file, const std::string& name)
     }
     PngDecodeOptions bottomUp;
     bottomUp.bottomUp = true;
-    DecodeResult flipped;
-    flipped.code = decodePngImage(flipped.pixels, flipped.width, flipped.height, file.data(), file.size(), bottomUp);
+    const DecodeResult flipped = decode(file, bottomUp);
     ASSERT_EQ(rgba.code, flipped.code) << name << ", bottom-up";
     if (rgba.code != 0)
         return;

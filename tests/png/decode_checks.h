@@ -2,6 +2,7 @@
 // decoder.
 #pragma once
 
+#include "png_decoder.h"
 #include "zlib_oracle.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct DecodeResult {
     uint32_t height = 0;
     Bytes pixels;
 };
+// Our decoder, its pixels copied out of its own storage.
+DecodeResult decode(const Bytes& file, const PngDecodeOptions& options);
 DecodeResult decode(const Bytes& file, bool convertToRgba = true);
 
 // The same code, size report and pixels in both output forms; bottom-up RGBA is top-down RGBA with

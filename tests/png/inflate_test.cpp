@@ -58,6 +58,52 @@ int inflateBytes(Bytes& out, const Bytes& stream)
     return inflateZlib(out, stream.data(), stream.size());
 }
 
+// How much of what it is offered a sink takes each time.
+enum class Appetite { everything, nothing, someOrNone };
+
+// Keeps what it takes, and what it was last offered beyond that: on success, the end of the output.
+class CollectingSink final : public InflateSink {
+public:
+    CollectingSink(Appetite appetite, unsigned seed) : appetite_(appetite), rng_(seed) {}
+
+    size_t take(const unsigned char* data, size_t size) override
+    {
+        size_t count = size;
+        if (appetite_ == Appetite::nothing)
+            count = 0;
+        if (appetite_ == Appetite::someOrNone)
+            count = rng_() % 3 == 0 ? 0 : rng_() % (size + 1);
+        taken_.insert(taken_.end(), data, data + count);
+        rest_.assign(data + count, data + size);
+        return count;
+    }
+    Bytes output() const
+    {
+        Bytes all = taken_;
+        all.insert(all.end(), rest_.begin(), rest_.end());
+        return all;
+    }
+
+private:
+    Appetite appetite_;
+    std::mt19937 rng_;
+    Bytes taken_;
+    Bytes rest_;
+};
+
+// The streaming form: the same code, and on success the same bytes, whatever the sink takes.
+void expectStreamedAlike(const Bytes& stream, int expectedCode, const Bytes& expected, const std::string& name)
+{
+    for (Appetite appetite : {Appetite::everything, Appetite::nothing, Appetite::someOrNone}) {
+        CollectingSink sink(appetite, unsigned(stream.size()));
+        const int code = inflateZlib(sink, stream.data(), stream.size());
+        ASSERT_EQ(expectedCode, code) << name << ", streamed, appetite " << int(appetite);
+        if (code == 0) {
+            ASSERT_EQ(expected, sink.output()) << name << ", streamed, appetite " << int(appetite);
+        }
+    }
+}
+
 // ---- Differential against zlib -------------------------------------------------------------
 
 struct NamedData {
@@ -119,6 +165,19 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndStrategies, InflateMatchesZlib,
                              return "Level" + std::to_string(std::get<0>(info.param)) +
                                     strategyName(std::get<1>(info.param));
                          });
+
+// Outputs many times the streaming form's window, in stored blocks too: the sink gets them whole,
+// whether it takes each piece, leaves all to the end or takes what it likes.
+TEST(Inflate, StreamsOutputsLargerThanItsWindow)
+{
+    const NamedData items[] = {{"text", textBytes(700000, 8)}, {"repetitive", repetitiveBytes(1500000, 9)}};
+    for (const NamedData& item : items)
+        for (int level : {0, 1, 9})
+            for (int strategy : {Z_DEFAULT_STRATEGY, Z_RLE}) {
+                const std::string name = std::string(item.name) + ", level " + std::to_string(level);
+                expectStreamedAlike(compressWithZlib(item.data, level, strategy), 0, item.data, name);
+            }
+}
 
 TEST(Inflate, IgnoresTheAdlerTrailerButNotATruncatedBody)
 {
@@ -518,6 +577,7 @@ void expectSameAsReference(const Bytes& stream, const std::string& name)
             ASSERT_EQ(expected, out) << name << ", hint " << hint;
         }
     }
+    expectStreamedAlike(stream, expectedCode, expected, name);
 }
 
 // Every cut of the stream, and single bit flips and byte overwrites spread over it.

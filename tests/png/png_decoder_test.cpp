@@ -165,7 +165,7 @@ TEST(PngDecoder, EveryPngCodeHasAMalformedFile)
 TEST(PngDecoder, EmptyInputIsRefused)
 {
     const Bytes file = greyFile();
-    std::vector<unsigned char> pixels;
+    PixelBytes pixels;
     uint32_t width, height;
     EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, file.data(), 0, true));
     EXPECT_EQ(pngErrorEmptyInput, decodePngImage(pixels, width, height, nullptr, file.size(), true));
@@ -312,6 +312,37 @@ TEST(PngMatchesReference, RandomScanlinesInEveryFormat)
                                                         std::to_string(format.colourType) + ", depth " +
                                                         std::to_string(format.bitDepth));
         }
+}
+
+// Scanlines many times the inflate stage's window, so that rows arrive in pieces and straddle its
+// hand-overs: plain and Adam7, whole-byte and sub-byte pixels.
+TEST(PngMatchesReference, ImagesLargerThanTheInflateWindow)
+{
+    struct LargeCase {
+        Format format;
+        uint32_t width;
+        uint32_t height;
+        bool interlaced;
+    };
+    const LargeCase cases[] = {
+        {{2, 8}, 700, 400, false}, {{6, 16}, 333, 301, true}, {{3, 4}, 1501, 900, false}, {{0, 1}, 4001, 777, true}};
+    std::mt19937 rng(33);
+    for (const LargeCase& c : cases) {
+        const unsigned bpp = channelsOf(c.format.colourType) * c.format.bitDepth;
+        Bytes scanlines;
+        for (size_t length : rowLengths(c.width, c.height, bpp, c.interlaced)) {
+            scanlines.push_back(static_cast<unsigned char>(rng() % 5));
+            for (size_t i = 0; i < length; ++i)
+                scanlines.push_back(static_cast<unsigned char>(rng() % 8 ? i / 7 : rng()));
+        }
+        std::vector<PngChunk> chunks{
+            ihdrChunk(c.width, c.height, c.format.bitDepth, c.format.colourType, c.interlaced)};
+        if (c.format.colourType == 3)
+            chunks.push_back(paletteChunk(16));
+        chunks.push_back(idatChunk(scanlines));
+        chunks.push_back(iendChunk());
+        expectSameAsReference(buildPng(chunks), std::to_string(c.width) + " x " + std::to_string(c.height));
+    }
 }
 
 }  // namespace

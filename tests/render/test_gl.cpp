@@ -218,6 +218,19 @@ TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
     glDeleteTextures(1, &next);
 }
 
+// The empty draw after each bind is kept to the driver that needs it, told by its renderer
+// string: this context's llvmpipe needs it, others do not.
+TEST_F(GL, EmptyDrawAfterFramebufferBindsOnlyOnLlvmpipe)
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(gl::needsEmptyDrawAfterBind(renderer)) << renderer;
+    for (const char* other : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "WebKit WebGL",
+                              "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", ""})
+        EXPECT_FALSE(gl::needsEmptyDrawAfterBind(other)) << other;
+    EXPECT_FALSE(gl::needsEmptyDrawAfterBind(nullptr));
+}
+
 // Both passes write a gl_FragCoord.y ramp (scene pass in red, read back through the target;
 // post pass in green), so each must come out upright on the window: bottom dark, top bright.
 // llvmpipe flips them unless every framebuffer bind is followed by an empty draw.

@@ -1,0 +1,40 @@
+// What the web backend asks of the page, implemented in JavaScript (page_calls.js, linked into the
+// program as a library). Flags are 0 or 1; texts are UTF-8.
+#pragma once
+#include <cstddef>
+
+extern "C" {
+
+// The presentation's canvas at this size, shown in the page; fullscreen scales it to the screen.
+void pageOpenCanvas(int width, int height, int fullscreen);
+void pageCloseCanvas();
+void pageSetCursorHidden(int hidden);
+// Asks the browser to keep the screen on (1) or lets it sleep again (0).
+void pageSetScreenKeptOn(int keptOn);
+// Shows the text as an error in the page; the run goes on.
+void pageShowError(const char* text);
+// Says in the page that the run has ended.
+void pageRunEnded();
+
+// The loading screen, drawn on a canvas of the presentation's geometry laid over it.
+void pageBeginLoadingScreen(int width, int height);
+// Fills [left, right) x [top, bottom) with the colour.
+void pageFillRectangle(int left, int top, int right, int bottom, int red, int green, int blue);
+// The text in the 30-pixel "arial" cell font, (x, y) the top left of the cell.
+void pageDrawText(int x, int y, const char* text, int red, int green, int blue);
+void pageHideLoadingScreen();
+
+// Web Audio output of 16-bit interleaved PCM; 0 when the browser has none.
+int pageOpenAudio(int sampleRate, int channels);
+// Plays `count` bytes from `bytes` (in the program's memory) from their first sample frame.
+void pagePlayAudio(const void* bytes, size_t count);
+void pagePauseAudio(int paused);
+void pageStopAudio();
+void pageCloseAudio();
+
+// The soundtrack the page had the browser decode before the run: its length in sample frames
+// (0 when there is none), and the copy of its PCM (16-bit stereo, interleaved) into `out`, at most
+// `room` bytes; returns the bytes written.
+double pageDecodedSampleFrames();
+size_t pageCopyDecodedPcm(unsigned char* out, size_t room);
+}

@@ -1,0 +1,268 @@
+// Web backend of the platform layer (Emscripten): the page's canvas with a WebGL 2 context, DOM
+// key and focus events, the document's title, the browser's animation frames, and errors shown in
+// the page. The page itself (page/) shows the setup form and starts the program with the choices
+// as options; what it does for the backend is in page_calls.js.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "page_calls.h"
+#include "platform.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* Canvas = "#canvas";
+
+struct WebState {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int width = 0;
+    int height = 0;
+    std::deque<Event> events;
+    uint32_t restMilliseconds = 0;  // the frame loop's current pace; 0 on animation frames
+};
+
+WebState state;
+
+bool keyOf(const char* name, Key& key)
+{
+    static const struct {
+        const char* name;
+        Key key;
+    } keys[] = {{"Escape", Key::Escape},
+                {" ", Key::Space},
+                {"ArrowLeft", Key::Left},
+                {"ArrowRight", Key::Right},
+                {"Home", Key::Home}};
+    for (const auto& entry : keys) {
+        if (std::strcmp(name, entry.name) == 0) {
+            key = entry.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key the demo answers to becomes its event, and the browser does not act on it too (Space
+// and the arrows would scroll the page).
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* native, void*)
+{
+    Event event;
+    event.type = Event::Type::KeyDown;
+    if (!keyOf(native->key, event.key))
+        return EM_FALSE;
+    state.events.push_back(event);
+    return EM_TRUE;
+}
+
+EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*)
+{
+    Event event;
+    event.type = Event::Type::Focus;
+    event.focused = type == EMSCRIPTEN_EVENT_FOCUS;
+    state.events.push_back(event);
+    return EM_FALSE;
+}
+
+// The browser leaves fullscreen on Escape itself and does not pass the key on: leaving it is
+// that Escape.
+EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* change, void*)
+{
+    if (!change->isFullscreen) {
+        Event event;
+        event.type = Event::Type::KeyDown;
+        event.key = Key::Escape;
+        state.events.push_back(event);
+    }
+    return EM_FALSE;
+}
+
+void listen(bool on)
+{
+    const auto document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    const auto window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(document, nullptr, EM_TRUE, on ? onKeyDown : nullptr);
+    emscripten_set_focus_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
+    emscripten_set_fullscreenchange_callback(document, nullptr, EM_TRUE, on ? onFullscreenChange : nullptr);
+}
+
+void callFrame(void* loop)
+{
+    const auto* call = static_cast<const std::pair<FrameFunction, void*>*>(loop);
+    const FrameResult result = call->first(call->second);
+    if (!result.goOn) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    // Animation frames come often enough; a longer rest (a held picture) is a timer instead.
+    const uint32_t rest = result.restMilliseconds > 1000 / 60 ? result.restMilliseconds : 0;
+    if (rest != state.restMilliseconds) {
+        state.restMilliseconds = rest;
+        if (rest > 0)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(rest));
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
+
+}  // namespace
+
+int runSetupDialog(DialogLogic&)
+{
+    // The page shows its own form and starts the program with the choices as options.
+    return DialogUnavailable;
+}
+
+bool openWindow(const WindowRequest& request)
+{
+    // The drawing buffer has the asked size from the start: the context's first viewport is it.
+    pageOpenCanvas(request.width, request.height, request.fullscreen ? 1 : 0);
+    emscripten_set_canvas_element_size(Canvas, request.width, request.height);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;  // opaque, as a window is, whatever alpha the programs write
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    // The picture stays once shown, as a swapped window keeps it (the last seconds draw nothing).
+    attributes.preserveDrawingBuffer = EM_TRUE;
+    state.context = emscripten_webgl_create_context(Canvas, &attributes);
+    if (state.context <= 0) {
+        std::fprintf(stderr, "The browser gives no WebGL 2 context (error %d)\n", static_cast<int>(state.context));
+        state.context = 0;
+        return false;
+    }
+    if (emscripten_webgl_make_context_current(state.context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        std::fprintf(stderr, "Cannot make the WebGL 2 context current\n");
+        return false;
+    }
+    state.width = request.width;
+    state.height = request.height;
+    listen(true);
+    return true;
+}
+
+void closeWindow()
+{
+    listen(false);
+    if (state.context) {
+        emscripten_webgl_make_context_current(0);
+        emscripten_webgl_destroy_context(state.context);
+        state.context = 0;
+    }
+    pageCloseCanvas();
+}
+
+bool windowSize(int& width, int& height)
+{
+    if (!state.context)
+        return false;
+    // The canvas keeps its drawing-buffer size; fullscreen only scales it up.
+    width = state.width;
+    height = state.height;
+    return true;
+}
+
+void setWindowTitle(const char* text)
+{
+    emscripten_set_window_title(text);
+}
+
+void setCursorHidden(bool hidden)
+{
+    pageSetCursorHidden(hidden ? 1 : 0);
+}
+
+void setScreenSaverAllowed(bool allowed)
+{
+    pageSetScreenKeptOn(allowed ? 0 : 1);
+}
+
+void* glProcAddress(const char* name)
+{
+    return emscripten_webgl_get_proc_address(name);
+}
+
+void swapBuffers()
+{
+    // The browser shows the canvas after each animation frame; the first frame covers the
+    // loading screen, which is drawn on a canvas of its own above.
+    pageHideLoadingScreen();
+}
+
+bool pollEvent(Event& event)
+{
+    if (state.events.empty())
+        return false;
+    event = state.events.front();
+    state.events.pop_front();
+    return true;
+}
+
+uint32_t milliseconds()
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+void sleepMilliseconds(uint32_t)
+{
+    // A page's thread cannot sleep; the frame loop rests between animation frames instead.
+}
+
+void showErrorMessage(const char* text)
+{
+    const size_t length = std::strlen(text);
+    std::fprintf(stderr, "Error: %s%s", text, length && text[length - 1] == '\n' ? "" : "\n");
+    pageShowError(text);
+}
+
+void catchQuitRequests(bool)
+{
+    // A page is closed by the browser, not asked to quit.
+}
+
+bool quitRequested()
+{
+    return false;
+}
+
+int quitSignal()
+{
+    return 0;
+}
+
+void returnLargeBlocksWhenFreed()
+{
+    // The program's memory is one growing array; nothing goes back to the system.
+}
+
+bool workerThreadsAvailable()
+{
+    return false;
+}
+
+std::string executablePath()
+{
+    return {};
+}
+
+void runFrames(FrameFunction frame, void* context)
+{
+    // main returns at once; the browser calls the frames from then on.
+    static std::pair<FrameFunction, void*> loop;
+    loop = {frame, context};
+    emscripten_set_main_loop_arg(callFrame, &loop, 0, EM_FALSE);
+}
+
+void shutdown()
+{
+    pageRunEnded();
+}
+
+}  // namespace platform
