@@ -151,6 +151,13 @@ LRESULT CALLBACK demoWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_SIZE:
         queueResized(lParam);
         break;
+    case WM_ENDSESSION:
+        // The session ends (logoff, shutdown) and with it the process, once this returns.
+        if (wParam) {
+            restoreDisplayMode();
+            silenceAudioOutput();
+        }
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         queueFocus(message == WM_SETFOCUS);

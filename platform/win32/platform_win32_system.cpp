@@ -16,8 +16,8 @@ namespace {
 std::atomic<int> quitSignalNumber{0};
 std::atomic<bool> secondRequestEnds{false};
 
-// Windows ends the process this long after a console close (20 s after a logoff or shutdown)
-// whatever the handler does; the run's own ending gets most of it.
+// Windows ends the process 5 s after a console close whatever the handler does; the run's own
+// ending gets 3 s of them, the last-moment teardown the rest.
 constexpr DWORD CleanEndMilliseconds = 3000;
 
 int signalOf(DWORD event)
@@ -28,8 +28,6 @@ int signalOf(DWORD event)
     case CTRL_BREAK_EVENT:
         return SIGBREAK;
     case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
         return SIGTERM;
     default:
         return 0;
@@ -47,9 +45,10 @@ BOOL WINAPI onConsoleControl(DWORD event)
         return FALSE;  // the default handler ends the process
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;
-    // Windows ends the process as soon as this returns. The main thread ends the run meanwhile
-    // (and with it the process, this thread included); if it has not done so in time, what must
-    // not outlive the process is put back here.
+    // A console close: Windows ends the process as soon as this returns. The main thread ends
+    // the run meanwhile (and with it the process, this thread included); if it has not done so
+    // in time, what must not outlive the process is put back here. (A logoff or shutdown reaches
+    // a program with windows as a message instead: see the window procedure.)
     Sleep(CleanEndMilliseconds);
     restoreDisplayMode();
     silenceAudioOutput();
