@@ -1,6 +1,7 @@
 // The platform layer: everything the demo needs from the operating system, behind one narrow
 // interface in the demo's own words. One backend implements it per platform (sdl/: SDL2, GTK 3,
-// FreeType; win32/: Win32, WGL, GDI); shared code never sees which one runs.
+// FreeType; win32/: Win32, WGL, GDI; web/: Emscripten, WebGL 2, the page); shared code never sees
+// which one runs.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -51,7 +52,8 @@ protected:
 };
 
 // Result of the modal setup dialog: the id passed to endDialog, Exit on a quit request, or
-// DialogUnavailable when no dialog can be shown at all (no display).
+// DialogUnavailable when no dialog can be shown at all (no display; in a browser the page shows
+// its own form before the program starts).
 constexpr int DialogUnavailable = -1;
 int runSetupDialog(DialogLogic& logic);
 
@@ -65,7 +67,8 @@ struct WindowRequest {
 };
 
 // Opens the demo window centred on the screen, with a current OpenGL compatibility-profile
-// context (RGBA 8-8-8-8, depth, double buffer). False, with the reason on standard error, when
+// context (RGBA 8-8-8-8, depth, double buffer; in a browser the page's canvas with a WebGL 2
+// context, which runs the same calls as OpenGL ES 3.0). False, with the reason on standard error, when
 // any of it fails (a fullscreen size the display has no mode for included); closeWindow then
 // releases what was made.
 bool openWindow(const WindowRequest& request);

@@ -28,14 +28,14 @@
 
   // ---- The program, its files and the soundtrack -----------------------------------------------
 
-  const printed = [];  // the program's output lines while main runs, for a usage message
+  let printed = null;  // the program's output lines while main runs, for a usage message
   const Module = window.Module = {
     print: (line) => {
-      printed.push(line);
+      if (printed) printed.push(line);
       console.log(line);
     },
     printErr: (line) => {
-      printed.push(line);
+      if (printed) printed.push(line);
       console.error(line);
     },
   };
@@ -83,14 +83,16 @@
     Module.FS.mkdir('/resources');
     for (const [name, bytes] of all)
       if (bytes) Module.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
+    all.length = 0;  // the program's file system holds them now
     byId('waiting').hidden = true;
-    printed.length = 0;
+    printed = [];
     const status = Module.callMain(args);
     // A usage error (or --help) ends main before any frame: show what it said.
     if (status || args.includes('--help') || args.includes('--version')) {
       byId('usage').textContent = printed.join('\n');
       byId('usage').hidden = false;
     }
+    printed = null;
   }
 
   // ---- The setup form -----------------------------------------------------------------------
