@@ -57,6 +57,12 @@ float AutoScale::scale() const
     return static_cast<float>(scenes_[current_].steps) / FullSteps;
 }
 
+bool AutoScale::settled() const
+{
+    const Scene& scene = scenes_[current_];
+    return scene.held || scene.changes >= MaxChangesPerScene;
+}
+
 // The frame time is taken to go with the pixel count, the square of the scale: the scale that
 // would meet the aim follows from the median, rounded down to a twentieth.
 void AutoScale::decide()
@@ -72,7 +78,8 @@ void AutoScale::decide()
     } else if (idealSteps > scene.steps) {
         next = std::max(scene.steps, std::min(idealSteps, scene.ceiling));
     }
-    if (next == scene.steps)
+    scene.held = next == scene.steps;
+    if (scene.held)
         return;
     scene.steps = next;
     ++scene.changes;

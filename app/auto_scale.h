@@ -20,12 +20,16 @@ public:
     void frameTook(double seconds);
 
     float scale() const;
+    // True once the current scene's latest second of frames kept its scale, or its changes are used
+    // up.
+    bool settled() const;
 
 private:
     struct Scene {
         int steps;
         int ceiling;  // below every scale found too slow
         int changes = 0;
+        bool held = false;  // the latest decision kept the scale
     };
 
     void decide();

@@ -50,14 +50,14 @@ struct Measured {
     std::vector<double> all;    // every frame's time in milliseconds
 };
 
-// Plays the benchmark seconds of play-order scene `scene`, every frame drawn and swapped, and adds
-// them to `measured`; false when the user wants out.
-bool measureScene(int scene, DemoWindow& window, ScaledTimeline& timeline, Measured& measured)
+// Plays the benchmark seconds of play-order scene `scene` from their start, every frame drawn and
+// swapped, into `times` (milliseconds); false when the user wants out.
+bool playScene(int scene, DemoWindow& window, ScaledTimeline& timeline, std::vector<double>& times)
 {
     const int frames = static_cast<int>(SecondsPerScene * StepsPerSecond);
     const float from = benchmarkStart(scene);
     stepPresentationTo(from);
-    std::vector<double> times;
+    times.clear();
     Clock::time_point previous = Clock::now();
     for (int k = 0; k < frames; ++k) {
         if (!answerEvents(window))
@@ -70,6 +70,23 @@ bool measureScene(int scene, DemoWindow& window, ScaledTimeline& timeline, Measu
         times.push_back(1000.0 * took.count());
         previous = now;
     }
+    return true;
+}
+
+// Measures a scene's benchmark seconds and adds them to `measured`. The automatic scale first
+// plays them over and over until it holds, as it does early in a scene of the run; false when the
+// user wants out.
+bool measureScene(int scene, DemoWindow& window, ScaledTimeline& timeline, bool settleFirst, Measured& measured)
+{
+    std::vector<double> times;
+    if (settleFirst) {
+        do {
+            if (!playScene(scene, window, timeline, times))
+                return false;
+        } while (!timeline.settled());
+    }
+    if (!playScene(scene, window, timeline, times))
+        return false;
     measured.all.insert(measured.all.end(), times.begin(), times.end());
     measured.scenes.push_back(frameStats(times));
     measured.scales.push_back(timeline.scale());
@@ -98,7 +115,7 @@ void printRow(std::FILE* out, const Row& row)
 std::string describe(ScaleSetting scale, ViewSize window)
 {
     if (scale.automatic)
-        return ", scale auto";
+        return ", scale auto (each scene measured once it has settled)";
     if (scale.fixed == 1.0f)
         return "";
     const ViewSize drawn = scaledViewSize(window, scale.fixed);
@@ -133,9 +150,9 @@ bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settin
     ScaledTimeline fullTimeline(ScaleSetting{});
     Measured full;
     for (int scene = 0; scene < SceneCount; ++scene) {
-        if (compare && !measureScene(scene, window, fullTimeline, full))
+        if (compare && !measureScene(scene, window, fullTimeline, false, full))
             return false;
-        if (!measureScene(scene, window, timeline, measured))
+        if (!measureScene(scene, window, timeline, scale.automatic, measured))
             return false;
     }
 

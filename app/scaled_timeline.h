@@ -20,6 +20,8 @@ public:
 
     // The scale the last frame was drawn at.
     float scale() const { return scale_; }
+    // False while the automatic scale is still finding the last frame's scene's own.
+    bool settled() const { return !setting_.automatic || scene_ < 0 || automatic_.settled(); }
 
 private:
     ScaleSetting setting_;

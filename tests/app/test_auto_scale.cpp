@@ -60,7 +60,9 @@ TEST(AutoScale, SettlesOnTheLargestTwentiethThatHolds30FramesPerSecond)
         SCOPED_TRACE(testing::Message() << "frame time at scale 1: " << full);
         const Cost cost{full};
         AutoScale automatic(1);
+        EXPECT_FALSE(automatic.settled());
         const std::vector<float> scales = play(automatic, 0, cost, 60.0);
+        EXPECT_TRUE(automatic.settled());
         const float settled = scales.back();
         EXPECT_EQ(scales.front(), 1.0f);
         EXPECT_LE(changes(scales), 2);
@@ -125,6 +127,8 @@ TEST(AutoScale, EachSceneComesBackAtItsOwnScaleAtOnce)
     AutoScale automatic(3);
     const std::vector<float> slow = play(automatic, 0, Cost{0.3}, 20.0);
     ASSERT_LT(slow.back(), 0.5f);
+    automatic.enter(1);
+    EXPECT_FALSE(automatic.settled()) << "a scene not played yet";
     const std::vector<float> fast = play(automatic, 1, Cost{0.01}, 20.0);
     EXPECT_EQ(fast.front(), 1.0f) << "a new scene starts at 1";
     EXPECT_EQ(fast.back(), 1.0f);
@@ -147,4 +151,5 @@ TEST(AutoScale, AtTheSmallestScaleItStaysThere)
     const std::vector<float> scales = play(automatic, 0, Cost{60.0, 0.05}, 300.0);
     EXPECT_EQ(scales.back(), 0.1f);
     EXPECT_LE(changes(scales), AutoScale::MaxChangesPerScene);
+    EXPECT_TRUE(automatic.settled());
 }
