@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "command_line.h"
 #include "settings.h"
 #include "window.h"
 
@@ -18,4 +19,6 @@ struct FrameStats {
 FrameStats frameStats(std::vector<double> milliseconds);
 
 // Plays and prints; false when a quit request or Escape ended it early (nothing is printed then).
-bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings);
+// At a scale below 1 every scene plays at 1 as well, and the rows say how much faster it ran; with
+// the automatic scale they give the scale each scene settled on.
+bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings, ScaleSetting scale);

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "scaled_frame.h"
 #include "size_option.h"
 #include "timeline.h"
 
 const char commandLineUsage[] =
     "Usage: orbidane [options]\n"
-    "Plays the Orbidane demo. Without options the setup dialog comes first; any option below\n"
-    "but --help and --version starts the presentation at once (800 x 450, windowed, high quality\n"
-    "and music on unless said otherwise).\n"
+    "Plays the Orbidane demo. Without options the setup dialog comes first; --size, --fullscreen,\n"
+    "--low, --no-music, --start and --benchmark start the presentation at once instead (800 x 450,\n"
+    "windowed, high quality and music on unless said otherwise).\n"
     "\n"
     "  --size WxH      window size in pixels (fullscreen: a mode the display has)\n"
     "  --fullscreen    switch the display to that size\n"
@@ -20,7 +21,10 @@ const char commandLineUsage[] =
     "  --no-music      without the soundtrack\n"
     "  --start T       begin at demo time T seconds (0 to 500)\n"
     "  --benchmark     play a few seconds of every scene at a fixed step, without music, and\n"
-    "                  print the frame times (takes --size, --low, --fullscreen)\n"
+    "                  print the frame times (takes --size, --low, --fullscreen, --scale)\n"
+    "  --scale F       draw the frames at F (0.1 to 1) times the window's size and stretch them\n"
+    "                  over it: fewer pixels for a slow graphics card (default 1)\n"
+    "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
     "  --load-times    say where the time from Start to the first frame went (standard error)\n"
     "  --help          this text\n"
     "  --version       the program's version\n"
@@ -38,15 +42,31 @@ CommandLine failure(const std::string& error)
     return line;
 }
 
-bool parseSeconds(const char* text, float& seconds)
+bool parseNumber(const char* text, float& number)
 {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value))
         return false;
-    seconds = static_cast<float>(value);
+    number = static_cast<float>(value);
     return true;
+}
+
+// "auto" or a number from MinRenderScale to 1 (the last --scale given wins); the reason it is
+// neither otherwise.
+std::string parseScale(const std::string& text, ScaleSetting& scale)
+{
+    scale = ScaleSetting{};
+    if (text == "auto") {
+        scale.automatic = true;
+        return {};
+    }
+    if (!parseNumber(text.c_str(), scale.fixed))
+        return "--scale needs a number from 0.1 to 1 or auto, not '" + text + "'";
+    if (scale.fixed < MinRenderScale || scale.fixed > 1.0f)
+        return "--scale must be between 0.1 and 1, not '" + text + "'";
+    return {};
 }
 
 }  // namespace
@@ -73,6 +93,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         } else if (option == "--load-times") {
             line.reportLoadTimes = true;
             continue;  // a report, not a setting: the dialog still comes first
+        } else if (option == "--scale") {
+            if (i + 1 >= argc)
+                return failure("--scale needs a value");
+            const std::string error = parseScale(argv[++i], line.scale);
+            if (!error.empty())
+                return failure(error);
+            continue;  // not one of the dialog's choices: the dialog still comes first
         } else if (option == "--size" || option == "--start") {
             if (i + 1 >= argc)
                 return failure(option + " needs a value");
@@ -81,7 +108,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 return failure("--size needs WIDTHxHEIGHT between 1x1 and " + std::to_string(MaxSide) + "x" +
                                std::to_string(MaxSide) + ", not '" + value + "'");
             if (option == "--start") {
-                if (!parseSeconds(value, line.start))
+                if (!parseNumber(value, line.start))
                     return failure(std::string("--start needs a number of seconds, not '") + value + "'");
                 if (line.start < 0.0f || line.start > TimelineEnd)
                     return failure(std::string("--start must be between 0 and 500 seconds, not '") + value + "'");

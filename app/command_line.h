@@ -1,6 +1,14 @@
-// The demo's command line: settings that replace the setup dialog, a start time, benchmark mode.
+// The demo's command line: settings that replace the setup dialog, a start time, benchmark mode,
+// the render scale.
 #pragma once
 #include <string>
+
+// The size the frames are drawn at: a fixed fraction of the window's (1: the window's own), or
+// per scene what holds the frame rate.
+struct ScaleSetting {
+    bool automatic = false;
+    float fixed = 1.0f;  // MinRenderScale to 1
+};
 
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };
@@ -17,6 +25,7 @@ struct CommandLine {
     float start = 0.0f;  // demo seconds
     bool benchmark = false;
     bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
+    ScaleSetting scale;
 };
 
 extern const char commandLineUsage[];

@@ -151,7 +151,7 @@ bool DemoRun::start()
         return false;
     }
     if (line_.benchmark) {
-        runBenchmark(stdout, window_, settings_);
+        runBenchmark(stdout, window_, settings_, line_.scale);
         end();
         return false;
     }
@@ -169,7 +169,7 @@ bool DemoRun::start()
         startMusic(line_.start);
         loadTimes_.soundDevice = watch_.lap();
     }
-    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn);
+    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn, line_.scale);
     watch_.lap();
     return true;
 }

@@ -41,13 +41,17 @@ float seekTarget(float t, platform::Key key)
 }
 
 // The clock starts right after playback: picture and sound share only this start.
-Player::Player(DemoWindow& window, float start, bool music)
-    : window_(window), music_(music), clock_(platform::milliseconds(), start)
+Player::Player(DemoWindow& window, float start, bool music, ScaleSetting scale)
+    : window_(window), music_(music), clock_(platform::milliseconds(), start), timeline_(scale)
 {
 }
 
 bool Player::frame()
 {
+    const auto start = std::chrono::steady_clock::now();
+    if (previousStart_)
+        timeline_.frameTook(std::chrono::duration<double>(start - *previousStart_).count());
+    previousStart_ = start;
     bool goOn = true;
     platform::Event event;
     while (platform::pollEvent(event)) {
@@ -60,9 +64,10 @@ bool Player::frame()
     }
     const float t = clock_.now(platform::milliseconds());
     if (clock_.paused() && !heldFrameDue_) {
-        redrawTimeline(t);
+        timeline_.redraw(t, window_.size());
+        previousStart_.reset();
     } else {
-        renderTimeline(t, window_.size());
+        timeline_.render(t, window_.size());
         heldFrameDue_ = false;
     }
     if (t > static_cast<float>(runLengthSeconds))
@@ -79,6 +84,7 @@ uint32_t Player::restMilliseconds() const
 
 void Player::togglePause()
 {
+    previousStart_.reset();
     if (clock_.paused())
         clock_.resume(platform::milliseconds());
     else
@@ -93,6 +99,7 @@ void Player::togglePause()
 
 void Player::seek(float target)
 {
+    previousStart_.reset();
     stepPresentationTo(target);
     if (music_) {
         seekMusic(target);

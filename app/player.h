@@ -1,11 +1,14 @@
 // The presentation, one frame a call, with the player's keys: Space pauses and resumes picture
 // and sound together, Left and Right seek 10 s, Home goes back to the start.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "clock.h"
 #include "loading_screen.h"
 #include "platform.h"
+#include "scaled_timeline.h"
 #include "window.h"
 
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
@@ -18,8 +21,8 @@ float seekTarget(float t, platform::Key key);
 class Player {
 public:
     // Plays from demo time `start` (the scenes stepped there and the music started there
-    // already): the clock starts now.
-    Player(DemoWindow& window, float start, bool music);
+    // already) at the given render scale: the clock starts now.
+    Player(DemoWindow& window, float start, bool music, ScaleSetting scale);
 
     // Answers the pending events, then draws and shows one frame and updates the title. False once
     // Escape, the close box, a quit request or the end of the run (600 s) has ended it.
@@ -35,5 +38,9 @@ private:
     bool music_;
     PresentationClock clock_;
     TitleClock title_;
+    ScaledTimeline timeline_;
     bool heldFrameDue_ = false;  // a seek while paused shows the new picture once
+    // The start of the frame before, while frames are played one after another; the time from it
+    // to the next start is that frame's time.
+    std::optional<std::chrono::steady_clock::time_point> previousStart_;
 };

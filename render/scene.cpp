@@ -1,10 +1,15 @@
 #include "scene.h"
 
+#include <optional>
+
 #include "texture.h"
 
 RenderTarget sceneTarget;
 
 namespace {
+
+// Empty: the scene target and the window.
+std::optional<PassTargets> directed;
 
 GLuint rebuild(GLuint previous, const char* vertexSource, const char* fragmentSource)
 {
@@ -37,12 +42,13 @@ template <typename BindScene, typename BindPost>
 void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindScene bindScene,
                 const UniformBlock& screenPar, BindPost bindPost, float letterbox)
 {
-    drawPass(programs.scene, "fpar", fpar, bindScene, sceneTarget.framebuffer, letterbox);
+    const PassTargets targets = directed.value_or(PassTargets{sceneTarget, 0});
+    drawPass(programs.scene, "fpar", fpar, bindScene, targets.scene.framebuffer, letterbox);
     const auto bindBackBufferAndPost = [&](GLuint program) {
-        bind(program, {"backBuffer", 3, sceneTarget.colorTexture});
+        bind(program, {"backBuffer", 3, targets.scene.colorTexture});
         bindPost(program);
     };
-    drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, 0, letterbox);
+    drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, letterbox);
 }
 
 }  // namespace
@@ -53,6 +59,16 @@ bool createSceneTarget(int width, int height)
     sceneTarget.colorTexture = createRenderTexture(width, height);
     sceneTarget.cornerBuffer = createCornerBuffer();
     return sceneTarget.colorTexture != 0;
+}
+
+void directPasses(const PassTargets& targets)
+{
+    directed = targets;
+}
+
+void directPassesToWindow()
+{
+    directed.reset();
 }
 
 bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)

@@ -72,6 +72,17 @@ extern RenderTarget sceneTarget;
 // Makes the scene target at the given size; false when the GL cannot.
 bool createSceneTarget(int width, int height);
 
+// Where the two passes draw: the scene pass into `scene`, the post pass into the framebuffer
+// `post` (0: the window).
+struct PassTargets {
+    RenderTarget scene;
+    GLuint post = 0;
+};
+// Sends the passes of the frames that follow to other targets (a frame drawn below the window's
+// size); directPassesToWindow goes back to the scene target and the window.
+void directPasses(const PassTargets& targets);
+void directPassesToWindow();
+
 // Builds (or rebuilds) both programs for the chosen quality; true when both exist.
 bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
 // Builds, then loads the textures in table order; false only when the build failed.

@@ -71,6 +71,7 @@ TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
         {"--start", "nan"},
         {"--benchmark", "--start", "3"},
         {"--benchmark", "--no-music"},
+        {"--scale"},
     };
     for (const auto& arguments : bad) {
         const CommandLine line = parse(arguments);
@@ -79,6 +80,44 @@ TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
         EXPECT_EQ(line.error.find('\n'), std::string::npos);
     }
     EXPECT_EQ(parse({"--start", "500"}).start, 500.0f);
+}
+
+// The scale is no choice of the dialog: it goes with the dialog as with the other settings.
+TEST(CommandLine, ScaleIsAFractionFromATenthToOneOrAuto)
+{
+    struct Case {
+        const char* value;
+        bool automatic;
+        float fixed;
+    };
+    const Case good[] = {{"0.5", false, 0.5f}, {"0.1", false, 0.1f}, {"1", false, 1.0f}, {"auto", true, 1.0f}};
+    for (const Case& c : good) {
+        const CommandLine line = parse({"--scale", c.value});
+        EXPECT_EQ(line.action, CommandLine::Action::Run) << c.value;
+        EXPECT_FALSE(line.skipDialog) << c.value;
+        EXPECT_EQ(line.scale.automatic, c.automatic) << c.value;
+        EXPECT_EQ(line.scale.fixed, c.fixed) << c.value;
+    }
+    EXPECT_FALSE(parse({}).scale.automatic);
+    EXPECT_EQ(parse({}).scale.fixed, 1.0f);
+    EXPECT_FALSE(parse({"--scale", "auto", "--scale", "0.5"}).scale.automatic) << "the last one wins";
+    EXPECT_TRUE(parse({"--benchmark", "--scale", "auto"}).scale.automatic);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"0", "--scale must be between 0.1 and 1, not '0'"},
+        {"1.5", "--scale must be between 0.1 and 1, not '1.5'"},
+        {"0.09", "--scale must be between 0.1 and 1, not '0.09'"},
+        {"-0.5", "--scale must be between 0.1 and 1, not '-0.5'"},
+        {"fast", "--scale needs a number from 0.1 to 1 or auto, not 'fast'"},
+        {"0.5x", "--scale needs a number from 0.1 to 1 or auto, not '0.5x'"},
+        {"nan", "--scale needs a number from 0.1 to 1 or auto, not 'nan'"},
+        {"", "--scale needs a number from 0.1 to 1 or auto, not ''"},
+    };
+    for (const auto& [value, reason] : bad) {
+        const CommandLine line = parse({"--scale", value});
+        EXPECT_EQ(line.action, CommandLine::Action::Error) << value;
+        EXPECT_EQ(line.error, reason);
+    }
 }
 
 TEST(PresentationClock, WithoutPauseOrSeekItIsTheDemoClock)

@@ -12,6 +12,7 @@
 #include "platform.h"
 #include "program.h"
 #include "rgba_png.h"
+#include "scaled_frame.h"
 #include "scene.h"
 #include "scratch_path.h"
 #include "texture.h"
@@ -81,6 +82,54 @@ void writeZeroWidthPng(const std::string& path)
     chunk("IDAT", std::string(reinterpret_cast<const char*>(packed), packedLength));
     chunk("IEND", "");
     std::ofstream(path, std::ios::binary) << file;
+}
+
+std::vector<unsigned char> windowPixels()
+{
+    std::vector<unsigned char> rgba(Width * Height * 4);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// The scene pass writes where each pixel lies in its target: x in red and y in green, 0 to 1 by
+// the block's size, and y once more in blue, 0 to 1 by the rectangle's corners. The post pass
+// shows the target, read at its own pixel's place by its block.
+ScenePrograms positionPrograms()
+{
+    testing::internal::CaptureStdout();
+    ScenePrograms programs;
+    programs.scene = buildProgram(sceneVertexSource, "uniform vec4 fpar[5]; varying vec2 screen_coord;"
+                                                     "void main() {"
+                                                     "  gl_FragColor = vec4(gl_FragCoord.xy / fpar[3].xy,"
+                                                     "                      screen_coord.y * 0.5 + 0.5, 1.0);"
+                                                     "}");
+    programs.post =
+        buildProgram(postVertexSource, "uniform vec4 screenPar[5]; uniform sampler2D backBuffer;"
+                                       "void main() {"
+                                       "  gl_FragColor = texture2D(backBuffer, gl_FragCoord.xy / screenPar[3].xy);"
+                                       "}");
+    testing::internal::GetCapturedStdout();
+    return programs;
+}
+
+// Both passes of positionPrograms, the blocks carrying `view`.
+void drawPositions(const ScenePrograms& programs, ViewSize view)
+{
+    UniformBlock fpar;
+    UniformBlock screenPar;
+    setWindowSize(fpar, view);
+    setWindowSize(screenPar, view);
+    drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+}
+
+ViewSize textureSize(GLuint texture)
+{
+    ViewSize size;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size.height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return size;
 }
 
 std::vector<unsigned char> textureRows(GLuint texture, int width, int height)
@@ -264,4 +313,86 @@ TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
         }
         platform::swapBuffers();
     }
+}
+
+TEST(ScaledViewSize, EachSideRoundedAndAtLeastOnePixel)
+{
+    struct Case {
+        ViewSize window;
+        float scale;
+        ViewSize view;
+    };
+    const Case cases[] = {
+        {{800, 450}, 1.0f, {800, 450}},   {{800, 450}, 0.5f, {400, 225}}, {{801, 451}, 0.5f, {401, 226}},
+        {{1920, 1080}, 0.3f, {576, 324}}, {{16384, 9}, 0.1f, {1638, 1}},  {{5, 3}, 0.1f, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const ViewSize view = scaledViewSize(c.window, c.scale);
+        EXPECT_EQ(view.width, c.view.width) << c.window.width << " x " << c.window.height << " at " << c.scale;
+        EXPECT_EQ(view.height, c.view.height) << c.window.width << " x " << c.window.height << " at " << c.scale;
+    }
+}
+
+// Below the window's size both passes fill targets of the scaled size (the blocks carry it), and
+// the stretch spreads that picture over the whole window: each pixel of the window shows where it
+// lies in it, from dark at the bottom left to bright at the top right. The targets follow the size
+// from frame to frame, and the window's viewport is back afterwards.
+TEST_F(GL, ScaledFrameFillsTheWindowFromTargetsOfTheScaledSize)
+{
+    ASSERT_TRUE(createSceneTarget(Width, Height));
+    const ScenePrograms programs = positionPrograms();
+    const ViewSize window{Width, Height};
+    for (float scale : {0.5f, 0.25f, 0.75f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const ViewSize view = scaledViewSize(window, scale);
+        drawFrameAt(window, view, [&] { drawPositions(programs, view); });
+        for (GLuint texture : {scaledTargets().scene.colorTexture, scaledTargets().post.colorTexture}) {
+            EXPECT_EQ(textureSize(texture).width, view.width);
+            EXPECT_EQ(textureSize(texture).height, view.height);
+        }
+        GLint stretchFilter = 0;
+        glBindTexture(GL_TEXTURE_2D, scaledTargets().post.colorTexture);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &stretchFilter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(stretchFilter, GL_LINEAR);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], Width);
+        EXPECT_EQ(viewport[3], Height);
+
+        const std::vector<unsigned char> rgba = windowPixels();
+        const auto at = [&rgba](int x, int y, int channel) { return rgba[(y * Width + x) * 4 + channel]; };
+        EXPECT_LT(at(0, 0, 0), 20);
+        EXPECT_LT(at(0, 0, 1), 20);
+        EXPECT_GT(at(Width - 1, Height - 1, 0), 235);
+        EXPECT_GT(at(Width - 1, Height - 1, 1), 235);
+        EXPECT_LT(at(0, 0, 2), 20);
+        EXPECT_GT(at(Width - 1, Height - 1, 2), 235);
+        EXPECT_NEAR(at(Width / 2, Height / 2, 0), 128, 20);
+        EXPECT_NEAR(at(Width / 2, Height / 2, 1), 128, 20);
+        for (int x = 1; x < Width; ++x)
+            ASSERT_GE(at(x, Height / 2, 0), at(x - 1, Height / 2, 0)) << "x " << x;
+        for (int y = 1; y < Height; ++y)
+            ASSERT_GE(at(Width / 2, y, 1), at(Width / 2, y - 1, 1)) << "y " << y;
+        platform::swapBuffers();
+    }
+}
+
+// At the window's own size nothing is in between: the same pixels as the passes drawn alone, and
+// the scaled targets are left as they are.
+TEST_F(GL, FrameAtTheWindowsSizeIsThePassesAlone)
+{
+    ASSERT_TRUE(createSceneTarget(Width, Height));
+    const ScenePrograms programs = positionPrograms();
+    const ViewSize window{Width, Height};
+    drawFrameAt(window, scaledViewSize(window, 0.5f), [&] { drawPositions(programs, scaledViewSize(window, 0.5f)); });
+    platform::swapBuffers();
+
+    drawPositions(programs, window);
+    const std::vector<unsigned char> alone = windowPixels();
+    platform::swapBuffers();
+    drawFrameAt(window, window, [&] { drawPositions(programs, window); });
+    EXPECT_EQ(windowPixels(), alone);
+    EXPECT_EQ(textureSize(scaledTargets().post.colorTexture).width, Width / 2);
+    platform::swapBuffers();
 }

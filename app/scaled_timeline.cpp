@@ -1,0 +1,30 @@
+#include "scaled_timeline.h"
+
+#include "scaled_frame.h"
+#include "timeline.h"
+
+ScaledTimeline::ScaledTimeline(ScaleSetting setting) : setting_(setting), automatic_(SceneCount) {}
+
+void ScaledTimeline::render(float t, ViewSize window)
+{
+    scene_ = sceneAt(t);
+    if (!setting_.automatic)
+        scale_ = setting_.fixed;
+    else if (scene_ >= 0)
+        scale_ = automatic_.enter(scene_);
+    drawn_ = scaledViewSize(window, scale_);
+    drawFrameAt(window, drawn_, [&] { renderTimeline(t, drawn_); });
+}
+
+void ScaledTimeline::redraw(float t, ViewSize window)
+{
+    // A picture held before any frame was rendered has no size of its own yet.
+    const ViewSize view = drawn_.width > 0 ? drawn_ : scaledViewSize(window, scale_);
+    drawFrameAt(window, view, [t] { redrawTimeline(t); });
+}
+
+void ScaledTimeline::frameTook(double seconds)
+{
+    if (setting_.automatic && scene_ >= 0)
+        automatic_.frameTook(seconds);
+}
