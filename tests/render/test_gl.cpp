@@ -117,8 +117,10 @@ void drawPositions(const ScenePrograms& programs, ViewSize view)
 {
     UniformBlock fpar;
     UniformBlock screenPar;
-    setWindowSize(fpar, view);
-    setWindowSize(screenPar, view);
+    for (UniformBlock* block : {&fpar, &screenPar}) {
+        (*block)[3].x = static_cast<float>(view.width);
+        (*block)[3].y = static_cast<float>(view.height);
+    }
     drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
 }
 
