@@ -42,8 +42,7 @@ void checkFile(const unsigned char* bytes, size_t size)
 
     if (mp3::streamDuration(bytes, size) > longestClaimDecoded)
         return;
-    if (!decodeMp3(bytes, size) || !musicTrack.pcm || musicTrack.length < 0 ||
-        musicTrack.length > musicMaxLength)
+    if (!decodeMp3(bytes, size) || !musicTrack.pcm || musicTrack.length < 0 || musicTrack.length > musicMaxLength)
         std::abort();
     const double wanted = std::floor(musicTrack.duration * musicBytesPerSecond);
     if (musicTrack.length != (wanted < musicMaxLength ? static_cast<int>(wanted) : musicMaxLength))
