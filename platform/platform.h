@@ -52,8 +52,8 @@ protected:
 };
 
 // Result of the modal setup dialog: the id passed to endDialog, Exit on a quit request, or
-// DialogUnavailable when no dialog can be shown at all (no display; in a browser the page shows
-// its own form before the program starts).
+// DialogUnavailable when no dialog can be shown at all (the backend says why on standard error;
+// in a browser the page shows its own form before the program starts).
 constexpr int DialogUnavailable = -1;
 int runSetupDialog(DialogLogic& logic);
 
@@ -124,14 +124,16 @@ void showErrorMessage(const char* text);
 // `secondEndsAtOnce`.
 void catchQuitRequests(bool secondEndsAtOnce = false);
 bool quitRequested();
-// The signal number behind the request (SIGINT, SIGTERM, ...), 0 while there is none.
+// The signal number behind the request, 0 while there is none: SIGINT or SIGTERM on Linux; on
+// Windows SIGINT (Ctrl-C), SIGBREAK (Ctrl-Break) or SIGTERM (the console closed).
 int quitSignal();
 
 // ---- Memory ---------------------------------------------------------------------------------
 
-// Call first thing in main. Where the platform's allocator needs a setting before the program
-// starts (on Linux: glibc's transparent huge pages, which make the first touch of the pictures'
-// and textures' fresh memory many times cheaper), this restarts the program once with it.
+// Call first thing in main: what the process needs before anything else runs. On Linux, glibc's
+// transparent huge pages, which make the first touch of the pictures' and textures' fresh memory
+// many times cheaper (glibc reads the setting only at start, so the program restarts itself once
+// with it); on Windows, the console of the program that started this one, for its output.
 void prepareProcess(int argc, char** argv);
 
 // Large blocks (decoded pictures, the track's file) go back to the system as soon as they are
