@@ -12,8 +12,12 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 SITE = os.environ["ORBIDANE_WEB"]
+# The longest the page's thread may be busy in one step, seconds (see start_chromium).
+STEP_TIMEOUT = 300
+RemoteConnection.set_timeout(STEP_TIMEOUT + 30)
 # SwiftShader gives headless Chromium WebGL 2 without a GPU.
 CHROMIUM_ARGUMENTS = ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                       "--autoplay-policy=no-user-gesture-required", "--mute-audio", "--window-size=1200,800")
@@ -57,7 +61,12 @@ def start_chromium():
     for argument in CHROMIUM_ARGUMENTS:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # A call waits while the page's thread is in one long step (a program compiled by SwiftShader
+    # on a busy machine takes seconds); only a hung page should fail it.
+    driver.set_script_timeout(STEP_TIMEOUT)
+    driver.set_page_load_timeout(STEP_TIMEOUT)
+    return driver
 
 
 class Page:
