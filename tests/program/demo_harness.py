@@ -109,6 +109,18 @@ class XServer:
     def close(self, window):
         subprocess.run([PROBE, "close", window[0]], env=self.env(), check=True)
 
+    def probe(self, *args):
+        return subprocess.run([PROBE, *args], env=self.env(), check=True, capture_output=True,
+                              text=True).stdout.strip()
+
+    def cursor(self):
+        """"hidden" or "shown": what the pointer's cursor looks like where it is."""
+        return self.probe("cursor")
+
+    def screensaver(self):
+        """The screen saver's state: "on", "off" or "disabled"."""
+        return self.probe("screensaver")
+
     def grab(self, window):
         """The window's pixels as (width, height, bytes RGB)."""
         with tempfile.NamedTemporaryFile(suffix=".ppm") as file:

@@ -14,6 +14,7 @@ from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, 
 from test_shell import ShellTest
 
 BUILD = os.environ["ORBIDANE_BUILD_DIR"]
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
 FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
@@ -59,14 +60,23 @@ class PlayerTest(ShellTest):
             self.assertLess(time.monotonic(), deadline, f"title never matched; last {self.server.title(window)!r}")
             time.sleep(0.05)
 
-    def test_options_start_without_the_dialog_at_their_size(self):
-        demo = self.start(args=["--size", "640x360", "--no-music"])
+    def test_options_start_without_the_dialog_at_their_size_and_say_where_loading_went(self):
+        demo = self.start(args=["--size", "640x360", "--no-music", "--load-times"])
         window = self.server.wait_for("Orbidane")
         self.assertIsNone(self.server.find(DIALOG))
         self.assertEqual((window[2], window[3]), (640, 360))
         self.wait_clock(window, lambda c: c[1:3] == (640, 360))
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
+        # Once, after the first frame: each step from Start to it, then their sum.
+        times = re.findall(r"^load time: (.+?) +(\d+\.\d{3}) s$", demo.output()[1], re.MULTILINE)
+        self.assertEqual([name for name, _ in times],
+                         ["window and GL context", "loading screen", "waiting for pictures", "texture uploads",
+                          "mipmaps", "programs", "waiting for the music", "sound device", "first frame",
+                          "all of these"])
+        seconds = [float(value) for _, value in times]
+        self.assertGreater(seconds[3], 0, "no time for the texture uploads")
+        self.assertAlmostEqual(sum(seconds[:-1]), seconds[-1], delta=0.005)
 
     def test_start_pause_seek_and_home(self):
         demo = self.start(args=["--start", "100", "--no-music"])
@@ -131,15 +141,31 @@ class PlayerTest(ShellTest):
         # showed; after resuming where the paused (and moved) picture was.
         track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
 
-    def test_picture_after_start_and_seeks_is_the_capture_tools(self):
+    def test_picture_after_start_seeks_and_a_resize_there_and_back_is_the_capture_tools(self):
         demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
         window = self.server.wait_for("Orbidane")
+
+        def picture(seconds, size=(320, 180)):
+            self.wait_clock(window, lambda c: c[0] == seconds and c[1:3] == size)
+            return self.server.grab(window)[2]
+
         shown = []
         for key, seconds in ((None, 100), ("Right", 110), ("Left", 100)):
             if key:
                 self.server.keys(window, key)
-            self.wait_clock(window, lambda c: c[0] == seconds)
-            shown.append((seconds, self.server.grab(window)[2]))
+            shown.append((seconds, picture(seconds)))
+        # The frame loop follows a resize: the picture fills the larger window (its scene target
+        # keeps the load-time size, so it is no capture at that size), and back at the load-time
+        # size it is the capture tool's again.
+        self.server.run("xdotool", "windowsize", "--sync", window[0], "640", "360")
+        larger = picture(100, (640, 360))
+        for left, top in ((0, 0), (320, 0), (0, 180), (320, 180)):
+            samples = [larger[3 * (y * 640 + x):3 * (y * 640 + x) + 3] for y in range(top, top + 180, 6)
+                       for x in range(left, left + 320, 6)]
+            lit = sum(max(pixel) > 30 for pixel in samples)
+            self.assertGreater(lit, 0.9 * len(samples), f"the quarter at {left}, {top} is dark after the resize")
+        self.server.run("xdotool", "windowsize", "--sync", window[0], "320", "180")
+        shown.append((100, picture(100)))
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 
@@ -209,15 +235,13 @@ class InstallTest(ShellTest):
 
 
 class PackageTest(unittest.TestCase):
-    def test_debian_package_holds_the_installed_tree(self):
-        folder = tempfile.mkdtemp(prefix="orbidane-package-")
+    def test_package_script_makes_a_debian_package_of_the_installed_tree(self):
+        # The script builds (nothing to do after the suite's own build), then packages build/.
+        made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package")], capture_output=True, text=True)
+        self.assertEqual(made.returncode, 0, made.stdout[-2000:] + made.stderr[-2000:])
+        deb = made.stdout.splitlines()[-1]
+        self.assertRegex(os.path.basename(deb), r"^orbidane_\d+\.\d+\.\d+_amd64\.deb$")
         try:
-            made = subprocess.run(["cpack", "-G", "DEB", "-B", folder, "--config",
-                                   os.path.join(BUILD, "CPackConfig.cmake")], capture_output=True, text=True, cwd=BUILD)
-            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
-            packages = [name for name in os.listdir(folder) if name.endswith(".deb")]
-            self.assertEqual(len(packages), 1, os.listdir(folder))
-            deb = os.path.join(folder, packages[0])
             contents = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True, text=True).stdout
             for path in ("./usr/bin/orbidane", "./usr/bin/orbidane-capture", "./usr/share/orbidane/resources/m",
                          "./usr/share/orbidane/resources/9b", "./usr/share/applications/orbidane.desktop",
@@ -228,7 +252,7 @@ class PackageTest(unittest.TestCase):
             for library in ("libsdl2", "libgtk-3-0", "libmpg123", "fonts-liberation"):
                 self.assertIn(library, depends)
         finally:
-            shutil.rmtree(folder)
+            os.remove(deb)
 
 
 if __name__ == "__main__":

@@ -130,7 +130,8 @@ class FailureTest(ShellTest):
 class FullscreenTest(ShellTest):
     screen = (800, 450)
 
-    def test_fullscreen_run_keeps_its_title_and_ends_on_escape(self):
+    def test_fullscreen_run_keeps_its_title_hides_the_cursor_holds_off_the_screen_saver_and_ends_on_escape(self):
+        self.server.probe("saver-timeout", "1")  # a second without input starts the screen saver
         demo = self.start()
         self.dialog_keys("space", "Tab", "space", "Return")  # music off, fullscreen on
         window = self.server.wait_for("Orbidane")
@@ -147,8 +148,16 @@ class FullscreenTest(ShellTest):
                 pictures, last = pictures + 1, shown
             self.assertLess(time.monotonic(), deadline, f"only {pictures} frames drawn")
         self.assertEqual(self.server.title(window), "Orbidane")
+        # Seconds without input have gone by since Start.
+        self.assertEqual(self.server.screensaver(), "off", "the screen saver came on while playing")
+        self.assertEqual(self.server.cursor(), "hidden")
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
+        self.assertEqual(self.server.cursor(), "shown")
+        deadline = time.monotonic() + 10
+        while self.server.screensaver() != "on":
+            self.assertLess(time.monotonic(), deadline, "no screen saver after the run either: the test shows nothing")
+            time.sleep(0.1)
 
 
 class NoDisplayTest(unittest.TestCase):
