@@ -33,7 +33,10 @@ class OptionsTest(unittest.TestCase):
         self.assertEqual(version.returncode, 0)
         self.assertRegex(version.stdout, r"^orbidane \d+\.\d+\.\d+\n$")
         for args, reason in ((["--bogus"], "unknown option '--bogus'"), (["--size", "800"], "--size needs"),
-                             (["--start", "600"], "--start must be between 0 and 500"), (["--start"], "needs a value")):
+                             (["--start", "600"], "--start must be between 0 and 500"), (["--start"], "needs a value"),
+                             (["--scale", "0"], "--scale must be between 0.1 and 1, not '0'"),
+                             (["--scale", "1.5"], "--scale must be between 0.1 and 1, not '1.5'"),
+                             (["--scale", "fast"], "--scale needs a number from 0.1 to 1 or auto, not 'fast'")):
             with self.subTest(args):
                 bad = self.run_demo(*args)
                 self.assertEqual(bad.returncode, 2)
@@ -185,6 +188,48 @@ class PlayerTest(ShellTest):
         rows = re.findall(r"^\s+(\d|all)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+$", out, re.MULTILINE)
         self.assertEqual(rows, [str(n) for n in range(1, 10)] + ["all"], out)
         self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps\.")
+
+
+class ScaleTest(PlayerTest):
+    def assert_fills(self, window, size):
+        """The window shows a picture of its own size out to every corner (at 96 s on, the third
+        scene's sunset fills the frame)."""
+        width, height, pixels = self.server.grab(window)
+        self.assertEqual((width, height), size)
+        side = width // 10
+
+        def brightness(left, top):
+            total = sum(sum(pixels[(y * width + left) * 3:(y * width + left + side) * 3])
+                        for y in range(top, top + side))
+            return total / (side * side * 3)
+
+        corners = [brightness(left, top) for left in (0, width - side) for top in (0, height - side)]
+        self.assertTrue(all(value > 30 for value in corners), corners)
+
+    def test_a_scaled_picture_fills_the_window_through_a_resize_and_a_pause(self):
+        demo = self.start(args=["--size", "320x180", "--no-music", "--start", "96", "--scale", "0.5"])
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: c[1:3] == (320, 180))  # the title gives the window's size
+        self.assert_fills(window, (320, 180))
+        self.server.run("xdotool", "windowsize", "--sync", window[0], "480", "270")
+        self.wait_clock(window, lambda c: c[1:3] == (480, 270))
+        self.assert_fills(window, (480, 270))
+        self.server.keys(window, "space")
+        self.wait_clock(window, lambda c: c[3])
+        self.server.run("xdotool", "windowsize", "--sync", window[0], "400", "224")
+        self.wait_clock(window, lambda c: c[1:3] == (400, 224))  # the held picture over the new size
+        self.assert_fills(window, (400, 224))
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+    def test_benchmark_with_the_automatic_scale_gives_each_scenes_scale(self):
+        demo = self.start(args=["--benchmark", "--size", "160x90", "--low", "--scale", "auto"])
+        self.assertEqual(demo.wait(600), 0)
+        out = demo.output()[0]
+        rows = re.findall(r"^\s+(\d)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+\s+([\d.]+)$", out, re.MULTILINE)
+        self.assertEqual([scene for scene, _ in rows], [str(n) for n in range(1, 10)], out)
+        self.assertTrue(all(0.1 <= float(scale) <= 1 for _, scale in rows), out)
+        self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps \(scale [\d.]+\)\.")
 
 
 class FromAnywhereTest(ShellTest):
