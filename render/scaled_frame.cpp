@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "program.h"
-
-extern const char stretchVertexSource[];
-extern const char stretchFragmentSource[];
+#include "render_shaders.h"
+#include "scene.h"
 
 namespace {
 
@@ -95,5 +94,5 @@ void finishFrameAt(ViewSize window, ViewSize view)
     gl::uniform1i(gl::getUniformLocation(stretchProgram, "picture"), StretchUnit);
     gl::activeTexture(GL_TEXTURE0 + StretchUnit);
     glBindTexture(GL_TEXTURE_2D, targets.post.colorTexture);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    drawRectangle(sceneTarget.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
 }

@@ -9,6 +9,7 @@
 #include "gl.h"
 #include "load_times.h"
 #include "program.h"
+#include "render_shaders.h"  // the shared vertex programs
 #include "uniform_block.h"
 
 // The size of the window the frame is drawn for, in pixels.
@@ -62,10 +63,6 @@ void resetState()
 {
     state = std::remove_reference_t<decltype(state)>{};
 }
-
-// The shared vertex programs.
-extern const char sceneVertexSource[];
-extern const char postVertexSource[];
 
 // The off-screen target every scene pass draws into, read by the post pass.
 extern RenderTarget sceneTarget;

@@ -6,9 +6,11 @@ bool DemoWindow::open(const DemoSettings& settings)
 {
     fullscreen_ = settings.fullscreen;
     size_ = {settings.width, settings.height};
+    if (!platform::openWindow({"Orbidane", settings.width, settings.height, settings.fullscreen}))
+        return false;
     if (fullscreen_)
         platform::setCursorHidden(true);
-    return platform::openWindow({"Orbidane", settings.width, settings.height, settings.fullscreen});
+    return true;
 }
 
 void DemoWindow::close()
