@@ -139,7 +139,8 @@ class PlayerTest(ShellTest):
         self.assertFalse(any(quiet), "sound played while paused")
         # From exactly where --start puts the picture; after the seek within the second the clock
         # showed; after resuming where the paused (and moved) picture was.
-        track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
+        starts = [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)]
+        track_pieces(self, samples, track, starts)
 
     def test_picture_after_start_seeks_and_a_resize_there_and_back_is_the_capture_tools(self):
         demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
