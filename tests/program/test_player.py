@@ -46,7 +46,9 @@ class OptionsTest(unittest.TestCase):
                 self.assertTrue(rest.startswith("Usage: orbidane"))
 
 
-class PlayerTest(ShellTest):
+class PlayerClock(ShellTest):
+    """Reads the player's clock from its title."""
+
     def clock(self, window):
         """(seconds, width, height, paused) from the title, or None before the clock shows."""
         match = CLOCK.match(self.server.title(window))
@@ -63,6 +65,8 @@ class PlayerTest(ShellTest):
             self.assertLess(time.monotonic(), deadline, f"title never matched; last {self.server.title(window)!r}")
             time.sleep(0.05)
 
+
+class PlayerTest(PlayerClock):
     def test_options_start_without_the_dialog_at_their_size_and_say_where_loading_went(self):
         demo = self.start(args=["--size", "640x360", "--no-music", "--load-times"])
         window = self.server.wait_for("Orbidane")
@@ -109,6 +113,18 @@ class PlayerTest(ShellTest):
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 
+    def test_benchmark_prints_a_row_per_scene_and_ends(self):
+        demo = self.start(args=["--benchmark", "--size", "160x90", "--low"])
+        self.assertEqual(demo.wait(600), 0)
+        out = demo.output()[0]
+        rows = re.findall(r"^\s+(\d|all)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+$", out, re.MULTILINE)
+        self.assertEqual(rows, [str(n) for n in range(1, 10)] + ["all"], out)
+        self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps\.")
+
+
+class PlayerOutputTest(PlayerClock):
+    """The sound and the picture after --start, seeks, a pause and a resize."""
+
     def test_sound_follows_start_seek_pause_and_resume(self):
         demo = self.start(args=["--start", "100", "--size", "160x90"], env=DISK_AUDIO)
         played = played_path(demo)
@@ -142,7 +158,8 @@ class PlayerTest(ShellTest):
         self.assertFalse(any(quiet), "sound played while paused")
         # From exactly where --start puts the picture; after the seek within the second the clock
         # showed; after resuming where the paused (and moved) picture was.
-        track_pieces(self, samples, track, [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)])
+        starts = [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)]
+        track_pieces(self, samples, track, starts)
 
     def test_picture_after_start_seeks_and_a_resize_there_and_back_is_the_capture_tools(self):
         demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
@@ -180,14 +197,6 @@ class PlayerTest(ShellTest):
                 difference = sum(abs(a - b) for a, b in zip(pixels, still)) / len(still)
                 self.fail(f"the player's picture at {seconds} s is not the capture tool's (mean difference "
                           f"{difference:.2f} per channel)")
-
-    def test_benchmark_prints_a_row_per_scene_and_ends(self):
-        demo = self.start(args=["--benchmark", "--size", "160x90", "--low"])
-        self.assertEqual(demo.wait(600), 0)
-        out = demo.output()[0]
-        rows = re.findall(r"^\s+(\d|all)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+$", out, re.MULTILINE)
-        self.assertEqual(rows, [str(n) for n in range(1, 10)] + ["all"], out)
-        self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps\.")
 
 
 class ScaleTest(PlayerTest):
