@@ -237,6 +237,11 @@ int quitSignal()
     return 0;
 }
 
+void prepareProcess(int, char**)
+{
+    // The page has set up everything the program needs before it calls main.
+}
+
 void returnLargeBlocksWhenFreed()
 {
     // The program's memory is one growing array; nothing goes back to the system.
