@@ -15,7 +15,6 @@ struct SdlState {
     bool videoReady = false;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;
-    bool screenSaverAllowed = true;
     bool quitDelivered = false;  // a quit request shows as one Quit event
 };
 
@@ -213,7 +212,6 @@ void setCursorHidden(bool hidden)
 
 void setScreenSaverAllowed(bool allowed)
 {
-    state.screenSaverAllowed = allowed;
     if (!state.videoReady)
         return;
     if (allowed)
