@@ -8,6 +8,7 @@
 #include "picture_decoding.h"
 #include "resource_folder.h"
 #include "setup_dialog.h"
+#include "texture.h"
 #include "timeline.h"
 
 namespace {
@@ -110,11 +111,12 @@ bool DemoRun::setUp()
         return false;
     }
     // The pictures decode from now on, also while the dialog is open.
-    startPictureDecoding(scenePictures());
-    if (line_.skipDialog) {
+    pictures_ = scenePictures();
+    startPictureDecoding(pictures_);
+    if (line_.skipDialog)
         settings_ = {line_.lowQuality, line_.musicOn, line_.fullscreen, line_.width, line_.height};
-    } else {
-        switch (runSetupDialog(settings_)) {
+    if (!line_.skipDialog) {
+        switch (runSetupDialog(settings_, [this] { return workAhead(); })) {
         case SetupChoice::Start:
             break;
         case SetupChoice::NoDialog:
@@ -134,10 +136,24 @@ bool DemoRun::setUp()
         return false;
     }
     loadTimes_.window = watch_.lap();
+    if (!platform::loaderObjectsShared())
+        forgetTexturesAhead();
     if (settings_.musicOn)
         music_.start();
     loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_);
     return true;
+}
+
+// While the setup dialog waits for the user: a GL context first, then the pictures' textures in
+// the loading's order, so that Start finds them made; false once there is nothing left to do.
+bool DemoRun::workAhead()
+{
+    constexpr int PictureWaitMilliseconds = 10;  // the dialog answers within about this plus one upload
+    if (!loaderContextOpen_) {
+        loaderContextOpen_ = platform::openLoaderContext();
+        return loaderContextOpen_;
+    }
+    return makeNextTextureAhead(pictures_, PictureWaitMilliseconds, loadTimes_);
 }
 
 // From the loaded scenes to the first frame: the music file, the start time, the sound; false

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "command_line.h"
 #include "load_times.h"
 #include "loading_screen.h"
+#include "picture_decoding.h"
 #include "platform.h"
 #include "player.h"
 #include "settings.h"
@@ -42,6 +44,7 @@ private:
     enum class Phase { Setup, Loading, Starting, Playing, Ended };
 
     bool setUp();
+    bool workAhead();
     bool start();
     void play();
     void fail(const char* message);
@@ -51,6 +54,8 @@ private:
     Phase phase_ = Phase::Setup;
     int exitCode_ = 0;
     DemoSettings settings_;
+    std::vector<PictureRequest> pictures_;  // in loading order
+    bool loaderContextOpen_ = false;
     DemoWindow window_;
     LoadTimes loadTimes_;
     LoadStopwatch watch_;

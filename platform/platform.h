@@ -41,11 +41,14 @@ protected:
 };
 
 // What the dialog does with its controls: opened once the controls exist, then told of every
-// click, selection change, Enter (Start or Exit), Escape and close (both Exit).
+// click, selection change, Enter (Start or Exit), Escape and close (both Exit). Once the dialog is
+// on screen, `idle` is called whenever it waits for the user, until it returns false: a short
+// piece of work (tens of milliseconds at most, so that the dialog keeps answering).
 class DialogLogic {
 public:
     virtual void opened(DialogControls& controls) = 0;
     virtual void command(DialogControls& controls, int controlId, Notification notification) = 0;
+    virtual bool idle() { return false; }
 
 protected:
     ~DialogLogic() = default;
@@ -72,9 +75,17 @@ struct WindowRequest {
 // any of it fails (a fullscreen size the display has no mode for included); closeWindow then
 // releases what was made.
 bool openWindow(const WindowRequest& request);
-// Releases the context and the window and gives the desktop its display mode back; safe on a
-// partly opened window and when none is open.
+// Releases the context and the window (and the loader context) and gives the desktop its display
+// mode back; safe on a partly opened window and when none is open.
 void closeWindow();
+// A GL context without a visible window, current on return, for GL work that can start before
+// the demo window exists (texture uploads while the setup dialog waits for the user). The demo
+// window's context shares its objects. False where there is none (in a browser, or after a
+// failure, with the reason on standard error): that work then waits for the window.
+bool openLoaderContext();
+// Whether the open window's context has the loader context's objects; false when there was no
+// loader context or sharing failed (the reason on standard error): what was made there is gone.
+bool loaderObjectsShared();
 // The client size now; 0 x 0 while minimised, false without a window.
 bool windowSize(int& width, int& height);
 void setWindowTitle(const char* text);

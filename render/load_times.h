@@ -15,6 +15,9 @@ struct LoadTimes {
     double music = 0;          // waiting for the soundtrack's decoding after the pictures
     double soundDevice = 0;    // opening the sound device and starting playback
     double firstFrame = 0;     // the first frame drawn and swapped
+    // Before Start, while the setup dialog waited for the user (not part of the steps above).
+    int texturesAhead = 0;    // textures made then
+    double aheadUploads = 0;  // the time their uploads took
 };
 
 // Seconds since construction or the last lap.

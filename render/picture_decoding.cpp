@@ -1,6 +1,7 @@
 #include "picture_decoding.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,8 @@ public:
     bool take(const PictureRequest& request, DecodedPicture& picture)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        const auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
-            return s.state != Slot::State::Taken && s.request.flip == request.flip &&
-                   s.request.mipmap == request.mipmap && s.request.path == request.path;
-        });
-        if (slot == slots_.end())
+        Slot* slot = find(request);
+        if (!slot)
             return false;
         if (slot->state == Slot::State::Waiting) {  // asked for before the workers got to it
             slot->state = Slot::State::Taken;
@@ -66,14 +64,41 @@ public:
             return true;
         }
         changed_.wait(lock, [&] { return slot->state == Slot::State::Done; });
-        heldBytes_ -= bytesOf(slot->picture);
-        picture = std::move(slot->picture);
-        slot->state = Slot::State::Taken;
-        changed_.notify_all();  // room for more ahead
+        takeFrom(*slot, picture);
         return true;
     }
 
+    DecodedTake takeDecoded(const PictureRequest& request, DecodedPicture& picture, std::chrono::milliseconds wait)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        Slot* slot = find(request);
+        if (!slot)
+            return DecodedTake::NotAsked;
+        if (!changed_.wait_for(lock, wait, [&] { return slot->state == Slot::State::Done; }))
+            return DecodedTake::NotYet;
+        takeFrom(*slot, picture);
+        return DecodedTake::Taken;
+    }
+
 private:
+    // The first slot for this picture that was not taken yet; null when there is none.
+    Slot* find(const PictureRequest& request)
+    {
+        const auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
+            return s.state != Slot::State::Taken && s.request.flip == request.flip &&
+                   s.request.mipmap == request.mipmap && s.request.path == request.path;
+        });
+        return slot == slots_.end() ? nullptr : &*slot;
+    }
+
+    void takeFrom(Slot& slot, DecodedPicture& picture)
+    {
+        heldBytes_ -= bytesOf(slot.picture);
+        picture = std::move(slot.picture);
+        slot.state = Slot::State::Taken;
+        changed_.notify_all();  // room for more ahead
+    }
+
     void work()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -175,6 +200,13 @@ void startPictureDecoding(std::vector<PictureRequest> requests)
     // Without workers every picture decodes as it is taken.
     if (platform::workerThreadsAvailable())
         decoder = std::make_unique<Decoder>(std::move(requests));
+}
+
+DecodedTake takeDecodedPicture(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds)
+{
+    if (!decoder)
+        return DecodedTake::NotAsked;
+    return decoder->takeDecoded(request, picture, std::chrono::milliseconds(waitMilliseconds));
 }
 
 DecodedPicture takePicture(const PictureRequest& request)

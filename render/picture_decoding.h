@@ -40,5 +40,9 @@ void startPictureDecoding(std::vector<PictureRequest> requests);
 // The next picture with this path and flip: waits for its worker, or decodes it here when it was
 // not asked for.
 DecodedPicture takePicture(const PictureRequest& request);
+// Only a picture the workers decode, waiting at most this long for it to be done (it is never
+// decoded here): Taken; NotYet (it stays for a later take); NotAsked when no worker will decode it.
+enum class DecodedTake { Taken, NotYet, NotAsked };
+DecodedTake takeDecodedPicture(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds);
 // Ends the workers (after the picture each is on); what was not taken is dropped.
 void stopPictureDecoding();

@@ -2,26 +2,23 @@
 
 #include <cstdio>
 
-#include "picture_decoding.h"
 #include "platform.h"
 
-GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times)
-{
-    std::printf("Reading image %s\n", path);
-    std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
-    // Decoded ahead on a worker when the loading asked for it, here otherwise.
-    LoadStopwatch watch;
-    const DecodedPicture picture = takePicture({path, flip == 1, mipmap == 1});
-    times.pictureWait += watch.lap();
-    if (picture.error != 0) {
-        char message[64];
-        std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", picture.error);
-        std::printf("%s", message);
-        std::fflush(stdout);
-        platform::showErrorMessage(message);
-        return 0;
-    }
+namespace {
 
+struct TextureAhead {
+    PictureRequest request;
+    GLuint texture;  // 0 after a decoding failure
+    int error;
+    bool taken;
+};
+
+std::vector<TextureAhead> texturesAhead;
+
+// A new texture holding the picture, left bound; the times go to `uploads` and `mipmaps`.
+GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
+{
+    LoadStopwatch watch;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -32,7 +29,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
     times.uploads += watch.lap();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (mipmap == 1) {
+    if (mipmap) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         // The chain comes box-filtered from the decoding thread: uploading it costs far less than
@@ -48,4 +45,78 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
     return texture;
+}
+
+// The first texture made ahead for this picture and not taken yet; false when there is none.
+bool takeTextureAhead(const PictureRequest& request, GLuint& texture, int& error)
+{
+    for (TextureAhead& ahead : texturesAhead) {
+        if (!ahead.taken && ahead.request.flip == request.flip && ahead.request.mipmap == request.mipmap &&
+            ahead.request.path == request.path) {
+            ahead.taken = true;
+            texture = ahead.texture;
+            error = ahead.error;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times)
+{
+    std::printf("Reading image %s\n", path);
+    std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
+    const PictureRequest request{path, flip == 1, mipmap == 1};
+    GLuint texture = 0;
+    int error = 0;
+    if (takeTextureAhead(request, texture, error)) {
+        if (texture != 0)
+            glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+        // Decoded ahead on a worker when the loading asked for it, here otherwise.
+        LoadStopwatch watch;
+        const DecodedPicture picture = takePicture(request);
+        times.pictureWait += watch.lap();
+        error = picture.error;
+        if (error == 0)
+            texture = upload(picture, request.mipmap, times);
+    }
+    if (error != 0) {
+        char message[64];
+        std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", error);
+        std::printf("%s", message);
+        std::fflush(stdout);
+        platform::showErrorMessage(message);
+        return 0;
+    }
+    return texture;
+}
+
+bool makeNextTextureAhead(const std::vector<PictureRequest>& pictures, int waitMilliseconds, LoadTimes& times)
+{
+    if (texturesAhead.size() >= pictures.size())
+        return false;
+    const PictureRequest& request = pictures[texturesAhead.size()];
+    DecodedPicture picture;
+    switch (takeDecodedPicture(request, picture, waitMilliseconds)) {
+    case DecodedTake::NotYet:
+        return true;
+    case DecodedTake::NotAsked:
+        return false;
+    case DecodedTake::Taken:
+        break;
+    }
+    LoadTimes spent;
+    const GLuint texture = picture.error == 0 ? upload(picture, request.mipmap, spent) : 0;
+    texturesAhead.push_back({request, texture, picture.error, false});
+    times.texturesAhead += 1;
+    times.aheadUploads += spent.uploads + spent.mipmaps;
+    return texturesAhead.size() < pictures.size();
+}
+
+void forgetTexturesAhead()
+{
+    texturesAhead.clear();
 }

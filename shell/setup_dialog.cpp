@@ -52,9 +52,9 @@ void SetupDialog::command(platform::DialogControls& controls, int controlId, pla
         controls.endDialog(controlId);
 }
 
-SetupChoice runSetupDialog(DemoSettings& settings)
+SetupChoice runSetupDialog(DemoSettings& settings, std::function<bool()> whileWaiting)
 {
-    SetupDialog dialog(settings);
+    SetupDialog dialog(settings, std::move(whileWaiting));
     const int result = platform::runSetupDialog(dialog);
     if (result == platform::DialogUnavailable)
         return SetupChoice::NoDialog;

@@ -65,6 +65,7 @@ public:
 
     void command(int id, Notification notification) { logic_.command(*this, id, notification); }
     void open() { logic_.opened(*this); }
+    bool idle() { return logic_.idle(); }
     int result() const { return result_; }
     GtkWidget* widget(int id) const { return GTK_WIDGET(gtk_builder_get_object(builder_, controlName(id))); }
 
@@ -91,6 +92,20 @@ void onClicked(GtkWidget* widget, gpointer controls)
 void onSelectionChanged(GtkWidget* widget, gpointer controls)
 {
     static_cast<GtkDialogControls*>(controls)->command(controlId(widget), Notification::SelectionChange);
+}
+
+gboolean onIdle(gpointer controls)
+{
+    return static_cast<GtkDialogControls*>(controls)->idle() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+// The idle work starts once the dialog is mapped: its first drawing comes first (redrawing runs
+// at a higher priority than idle sources).
+gboolean onMapped(GtkWidget* window, GdkEvent*, gpointer controls)
+{
+    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(onMapped), controls);
+    g_idle_add(onIdle, controls);
+    return FALSE;
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer controls)
@@ -245,6 +260,7 @@ int runSetupDialog(DialogLogic& logic)
     connectControls(fixed, &controls);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), &controls);
     g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), &controls);
+    g_signal_connect(window, "map-event", G_CALLBACK(onMapped), &controls);
     if (stops)
         gtk_widget_grab_focus(GTK_WIDGET(stops->data));
     g_list_free(stops);
@@ -253,7 +269,7 @@ int runSetupDialog(DialogLogic& logic)
     gtk_widget_show_all(window);
     gtk_main();
 
-    g_source_remove_by_user_data(&controls);
+    while (g_source_remove_by_user_data(&controls)) {}
     gtk_widget_destroy(window);
     g_object_unref(builder);
     // The template's tight style is for the setup dialog only, not for a later error box.

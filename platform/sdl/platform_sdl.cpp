@@ -15,6 +15,11 @@ struct SdlState {
     bool videoReady = false;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;
+    // The context made before the window, on a hidden window of its own, until the window's
+    // context shares its objects.
+    SDL_Window* loaderWindow = nullptr;
+    SDL_GLContext loaderContext = nullptr;
+    bool loaderObjectsShared = false;
     bool quitDelivered = false;  // a quit request shows as one Quit event
 };
 
@@ -37,6 +42,52 @@ bool initVideo()
         state.videoReady = true;
     }
     return true;
+}
+
+// RGBA 8-8-8-8, depth and double buffer, compatibility profile, for the window and the loader
+// alike (contexts share objects only when their configurations match).
+void setContextAttributes(bool shareWithCurrent)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, shareWithCurrent ? 1 : 0);
+}
+
+void closeLoaderContext()
+{
+    if (state.loaderContext) {
+        SDL_GL_DeleteContext(state.loaderContext);
+        state.loaderContext = nullptr;
+    }
+    if (state.loaderWindow) {
+        SDL_DestroyWindow(state.loaderWindow);
+        state.loaderWindow = nullptr;
+    }
+}
+
+// The window's context, sharing the loader context's objects when there is one: the textures
+// made there stay (Mesa keeps the shared objects while any context of the group lives), so the
+// loader context goes at once. Without sharing, a context of its own.
+SDL_GLContext createWindowContext()
+{
+    if (state.loaderContext && SDL_GL_MakeCurrent(state.loaderWindow, state.loaderContext) == 0) {
+        setContextAttributes(true);
+        SDL_GLContext shared = SDL_GL_CreateContext(state.window);
+        setContextAttributes(false);
+        if (shared) {
+            state.loaderObjectsShared = true;
+            closeLoaderContext();
+            return shared;
+        }
+        std::fprintf(stderr, "Cannot share the loader's OpenGL objects with the window: %s\n", SDL_GetError());
+    }
+    closeLoaderContext();
+    return SDL_GL_CreateContext(state.window);
 }
 
 // Only an exact mode will do: SDL would otherwise fall back to the nearest size silently.
@@ -138,13 +189,7 @@ bool openWindow(const WindowRequest& request)
         std::fprintf(stderr, "The display has no %d x %d mode for fullscreen\n", request.width, request.height);
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setContextAttributes(false);
     int x = 0;  // a fullscreen window covers the display from its corner
     int y = 0;
     if (!request.fullscreen)
@@ -162,7 +207,7 @@ bool openWindow(const WindowRequest& request)
         return false;
     }
     SDL_ShowWindow(state.window);
-    state.glContext = SDL_GL_CreateContext(state.window);
+    state.glContext = createWindowContext();
     if (!state.glContext) {
         std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
         return false;
@@ -170,8 +215,33 @@ bool openWindow(const WindowRequest& request)
     return SDL_GL_MakeCurrent(state.window, state.glContext) == 0;
 }
 
+bool openLoaderContext()
+{
+    if (state.loaderContext)
+        return true;
+    if (!initVideo())
+        return false;
+    setContextAttributes(false);
+    state.loaderWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (state.loaderWindow)
+        state.loaderContext = SDL_GL_CreateContext(state.loaderWindow);
+    if (!state.loaderContext) {
+        std::fprintf(stderr, "Cannot create the loader's OpenGL context: %s\n", SDL_GetError());
+        closeLoaderContext();
+        return false;
+    }
+    return true;
+}
+
+bool loaderObjectsShared()
+{
+    return state.glContext && state.loaderObjectsShared;
+}
+
 void closeWindow()
 {
+    closeLoaderContext();
+    state.loaderObjectsShared = false;
     if (state.glContext) {
         SDL_GL_MakeCurrent(state.window, nullptr);
         SDL_GL_DeleteContext(state.glContext);

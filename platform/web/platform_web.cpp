@@ -117,6 +117,17 @@ int runSetupDialog(DialogLogic&)
     return DialogUnavailable;
 }
 
+bool openLoaderContext()
+{
+    // The program starts after the page's form: there is no wait to fill.
+    return false;
+}
+
+bool loaderObjectsShared()
+{
+    return false;
+}
+
 bool openWindow(const WindowRequest& request)
 {
     // The drawing buffer has the asked size from the start: the context's first viewport is it.

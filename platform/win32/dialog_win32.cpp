@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 
+constexpr UINT_PTR IdleTimer = 1;
+
 class Win32DialogControls final : public DialogControls {
 public:
     explicit Win32DialogControls(DialogLogic& logic) : logic_(logic) {}
@@ -40,7 +42,16 @@ public:
         switch (message) {
         case WM_INITDIALOG:
             logic_.opened(*this);
+            // Timer messages come only when nothing else waits (input and painting first), so
+            // the idle work runs while the dialog waits for the user.
+            SetTimer(dialog, IdleTimer, USER_TIMER_MINIMUM, nullptr);
             return TRUE;  // the dialog manager focuses the first tab stop
+        case WM_TIMER:
+            if (wParam != IdleTimer)
+                return FALSE;
+            if (!logic_.idle())
+                KillTimer(dialog, IdleTimer);
+            return TRUE;
         case WM_COMMAND:
             switch (HIWORD(wParam)) {
             case BN_CLICKED:

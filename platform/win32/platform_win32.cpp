@@ -22,6 +22,12 @@ struct Win32State {
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
+    // The context made before the window, on a hidden window of a system class (its messages are
+    // not the demo's), until the window's context shares its objects.
+    HWND loaderWindow = nullptr;
+    HDC loaderDeviceContext = nullptr;
+    HGLRC loaderContext = nullptr;
+    bool loaderObjectsShared = false;
     // Windows sends the screen-saver and monitor-power commands only to the active window, so
     // refusing them by default keeps both away while the window has the focus.
     bool screenSaverAllowed = false;
@@ -209,18 +215,53 @@ bool createWindow(const WindowRequest& request)
                            nullptr) != nullptr;
 }
 
-bool createGLContext()
+// The same pixel format for the window and the loader: contexts share objects only then.
+bool setPixelFormat(HDC deviceContext)
 {
-    const int format = ChoosePixelFormat(state.deviceContext, &pixelFormat);
-    if (format == 0 || !SetPixelFormat(state.deviceContext, format, &pixelFormat)) {
+    const int format = ChoosePixelFormat(deviceContext, &pixelFormat);
+    if (format == 0 || !SetPixelFormat(deviceContext, format, &pixelFormat)) {
         std::fprintf(stderr, "No OpenGL pixel format with RGBA 8-8-8-8, depth and double buffer (error %lu)\n",
                      GetLastError());
         return false;
     }
+    return true;
+}
+
+void closeLoaderContext()
+{
+    if (state.loaderContext) {
+        if (wglGetCurrentContext() == state.loaderContext)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(state.loaderContext);
+        state.loaderContext = nullptr;
+    }
+    if (state.loaderDeviceContext) {
+        ReleaseDC(state.loaderWindow, state.loaderDeviceContext);
+        state.loaderDeviceContext = nullptr;
+    }
+    if (state.loaderWindow) {
+        DestroyWindow(state.loaderWindow);
+        state.loaderWindow = nullptr;
+    }
+}
+
+bool createGLContext()
+{
+    if (!setPixelFormat(state.deviceContext))
+        return false;
     state.glContext = wglCreateContext(state.deviceContext);
     if (!state.glContext) {
         std::fprintf(stderr, "Cannot create an OpenGL context (error %lu)\n", GetLastError());
         return false;
+    }
+    // The textures made in the loader context become the window context's; the shared objects
+    // outlive the loader context, which goes at once.
+    if (state.loaderContext) {
+        state.loaderObjectsShared = wglShareLists(state.loaderContext, state.glContext) != FALSE;
+        if (!state.loaderObjectsShared)
+            std::fprintf(stderr, "Cannot share the loader's OpenGL objects with the window (error %lu)\n",
+                         GetLastError());
+        closeLoaderContext();
     }
     if (!wglMakeCurrent(state.deviceContext, state.glContext)) {
         std::fprintf(stderr, "Cannot make the OpenGL context current (error %lu)\n", GetLastError());
@@ -269,8 +310,33 @@ bool openWindow(const WindowRequest& request)
     return createGLContext();
 }
 
+bool openLoaderContext()
+{
+    if (state.loaderContext)
+        return true;
+    state.loaderWindow =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (state.loaderWindow)
+        state.loaderDeviceContext = GetDC(state.loaderWindow);
+    if (state.loaderDeviceContext && setPixelFormat(state.loaderDeviceContext))
+        state.loaderContext = wglCreateContext(state.loaderDeviceContext);
+    if (!state.loaderContext || !wglMakeCurrent(state.loaderDeviceContext, state.loaderContext)) {
+        std::fprintf(stderr, "Cannot create the loader's OpenGL context (error %lu)\n", GetLastError());
+        closeLoaderContext();
+        return false;
+    }
+    return true;
+}
+
+bool loaderObjectsShared()
+{
+    return state.glContext && state.loaderObjectsShared;
+}
+
 void closeWindow()
 {
+    closeLoaderContext();
+    state.loaderObjectsShared = false;
     if (state.glContext) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(state.glContext);

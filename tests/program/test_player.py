@@ -199,6 +199,54 @@ class PlayerOutputTest(PlayerClock):
                           f"{difference:.2f} per channel)")
 
 
+class LoadAheadTest(PlayerClock):
+    """Textures made while the setup dialog waits for the user: the same pictures after Start, and
+    the loading reports each picture at its turn all the same."""
+
+    def textures_made_ahead(self, demo):
+        made = re.search(r"^load ahead: (\d+) textures", demo.output()[1], re.MULTILINE)
+        self.assertIsNotNone(made, demo.output()[1])
+        return int(made[1])
+
+    def test_pictures_made_while_the_dialog_waits_are_the_capture_tools(self):
+        demo = self.start(args=["--load-times"], env=FROZEN_CLOCK)
+        dialog = self.server.wait_for(DIALOG)
+        with tempfile.TemporaryDirectory() as scratch:
+            # Making the stills takes seconds: the dialog waits that long, as a reading user would.
+            stills = capture_tool.frames_at([100, 110], scratch, size=(800, 450))
+        self.server.keys(dialog, "space", "Return")  # music off, Start
+        window = self.server.wait_for("Orbidane")
+        shown = {}
+        for keys, seconds in ((["Right"] * 10, 100), (["Right"], 110)):
+            self.wait_clock(window, lambda c: c[0] == seconds - 10 * len(keys))
+            self.server.keys(window, *keys)
+            self.wait_clock(window, lambda c: c[0] == seconds)
+            shown[seconds] = self.server.grab(window)[2]
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+        self.assertGreater(self.textures_made_ahead(demo), 0)
+        for seconds, pixels in shown.items():
+            still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
+            self.assertTrue(pixels == still, f"the picture at {seconds} s is not the capture tool's")
+
+    def test_a_bad_picture_made_ahead_is_reported_at_its_turn(self):
+        demo = self.start(replace={"2a": "directory"}, args=["--load-times"])
+        dialog = self.server.wait_for(DIALOG)
+        time.sleep(3)  # a user reading the dialog; the loader usually gets past the fourth picture
+        self.assertIsNone(self.server.find("Error"), "an error box before Start")
+        self.server.keys(dialog, "space", "Return")
+        self.server.wait_for("Error")
+        shown = demo.output()[0]
+        self.assertIn("Reading image resources/1c\n", shown)
+        self.assertTrue(shown.endswith("Reading image resources/2a\nPNG image decoder error: '48'\n"), shown)
+        self.server.keys(self.server.wait_for("Error"), "Return")
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: True)
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+        self.assertGreater(self.textures_made_ahead(demo), 0)
+
+
 class ScaleTest(PlayerTest):
     def assert_fills(self, window, size):
         """The window shows a picture of its own size out to every corner (at 96 s on, the third

@@ -2,7 +2,10 @@
 // they are asked for in, and mipmap chains built by the box filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "picture_decoding.h"
@@ -63,6 +66,35 @@ TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
     startPictureDecoding(requests);
     expectSame(takePicture(requests[3]), decodePicture(requests[3]));
     stopPictureDecoding();
+}
+
+TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
+{
+    // 16 MiB pictures: the workers stop starting new ones once 64 MiB wait for their uploads, so
+    // with four more pictures than workers the last is never begun before something is taken.
+    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    const std::string first = writePicture("bounded0", 2048, 2048, 5);
+    std::vector<PictureRequest> requests;
+    for (unsigned i = 0; i < workers + 4; ++i) {
+        const std::string path = scratchPath("bounded" + std::to_string(i));
+        if (i > 0)
+            std::filesystem::copy_file(first, path, std::filesystem::copy_options::overwrite_existing);
+        requests.push_back({path, false, false});
+    }
+    startPictureDecoding(requests);
+    DecodedPicture picture;
+    EXPECT_EQ(takeDecodedPicture(requests.back(), picture, 0), DecodedTake::NotYet);
+    EXPECT_EQ(takeDecodedPicture({requests[0].path, true, false}, picture, 0), DecodedTake::NotAsked);
+
+    ASSERT_EQ(takeDecodedPicture(requests[0], picture, 60000), DecodedTake::Taken);
+    expectSame(picture, decodePicture(requests[0]));
+    EXPECT_EQ(takeDecodedPicture(requests[0], picture, 0), DecodedTake::NotAsked);  // taken once only
+    // Each take makes room, so the rest follow and the last comes in turn.
+    for (size_t i = 1; i < requests.size(); ++i)
+        ASSERT_EQ(takeDecodedPicture(requests[i], picture, 60000), DecodedTake::Taken) << i;
+    EXPECT_EQ(picture.width, 2048u);
+    stopPictureDecoding();
+    EXPECT_EQ(takeDecodedPicture(requests[0], picture, 0), DecodedTake::NotAsked);
 }
 
 TEST(MipChain, BoxFilterHalvesDownToOneTexel)
