@@ -42,7 +42,7 @@ void MusicLoading::start()
     // A file that does not open is left to the check after loading, with its message; without
     // worker threads the track decodes when it is needed.
     if (platform::workerThreadsAvailable() && platform::fileOpens(musicPath))
-        thread_ = std::thread([] { loadMusic(musicPath); });
+        thread_ = std::thread([this] { loadMusic(musicPath, &stop_); });
 }
 
 void MusicLoading::finish()
@@ -53,10 +53,23 @@ void MusicLoading::finish()
         loadMusic(musicPath);
 }
 
+void MusicLoading::abandon()
+{
+    stopDecoding();
+    stopMusic();
+}
+
+void MusicLoading::stopDecoding()
+{
+    if (thread_.joinable()) {
+        stop_ = true;
+        thread_.join();
+    }
+}
+
 MusicLoading::~MusicLoading()
 {
-    if (thread_.joinable())
-        thread_.join();
+    stopDecoding();
 }
 
 platform::FrameResult DemoRun::frame()
@@ -115,6 +128,9 @@ bool DemoRun::setUp()
     startPictureDecoding(pictures_);
     if (line_.skipDialog)
         settings_ = {line_.lowQuality, line_.musicOn, line_.fullscreen, line_.width, line_.height};
+    // The soundtrack too (the dialog ticks the music on as it opens); turned off there, it stops.
+    if (line_.musicOn || !line_.skipDialog)
+        music_.start();
     if (!line_.skipDialog) {
         switch (runSetupDialog(settings_, [this] { return workAhead(); })) {
         case SetupChoice::Start:
@@ -127,6 +143,8 @@ bool DemoRun::setUp()
             end();
             return false;
         }
+        if (!settings_.musicOn)
+            music_.abandon();
     }
 
     watch_.lap();
@@ -138,8 +156,6 @@ bool DemoRun::setUp()
     loadTimes_.window = watch_.lap();
     if (!platform::loaderObjectsShared())
         forgetTexturesAhead();
-    if (settings_.musicOn)
-        music_.start();
     loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_);
     return true;
 }

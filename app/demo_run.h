@@ -3,6 +3,7 @@
 // teardown. Each call does one step and returns, so a desktop loop or a browser's animation
 // frames can drive it alike.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -17,16 +18,23 @@
 #include "settings.h"
 #include "window.h"
 
-// The soundtrack decodes on its own thread while the scenes load (where the platform has threads).
+// The soundtrack decodes on its own thread while the setup dialog waits and the scenes load
+// (where the platform has threads).
 class MusicLoading {
 public:
     void start();
     // Waits for the decoding; loads here when it did not start.
     void finish();
+    // Ends a decoding under way and frees the track: the music was turned off.
+    void abandon();
+    // A decoding under way ends early (the run ended before the music played).
     ~MusicLoading();
 
 private:
+    void stopDecoding();
+
     std::thread thread_;
+    std::atomic<bool> stop_{false};
 };
 
 class DemoRun {

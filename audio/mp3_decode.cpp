@@ -25,16 +25,20 @@ int pcmLength(double duration)
 // Feeds whole source blocks from offset 0; a last block shorter than that is never fed. What no
 // longer fits in the buffer is dropped.
 void decodeBlocks(mp3::BlockDecoder* decoder, const unsigned char* bytes, size_t count, unsigned char* pcm,
-                  size_t length)
+                  size_t length, const std::atomic<bool>* stop)
 {
     size_t written = 0;
-    for (size_t offset = 0; offset + mp3::sourceBlockSize <= count && written < length; offset += mp3::sourceBlockSize)
+    for (size_t offset = 0; offset + mp3::sourceBlockSize <= count && written < length;
+         offset += mp3::sourceBlockSize) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return;
         written += mp3::decodeBlock(decoder, bytes + offset, pcm + written, length - written);
+    }
 }
 
 }  // namespace
 
-bool decodeMp3(const unsigned char* bytes, size_t count)
+bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>* stop)
 {
     std::free(musicTrack.pcm);  // a second load replaces the first track
     musicTrack.duration = mp3::streamDuration(bytes, count);
@@ -50,16 +54,16 @@ bool decodeMp3(const unsigned char* bytes, size_t count)
     mp3::BlockDecoder* decoder = mp3::openBlockDecoder();
     if (!decoder)
         return false;
-    decodeBlocks(decoder, bytes, count, musicTrack.pcm, static_cast<size_t>(musicTrack.length));
+    decodeBlocks(decoder, bytes, count, musicTrack.pcm, static_cast<size_t>(musicTrack.length), stop);
     mp3::closeBlockDecoder(decoder);
     return true;
 }
 
-bool loadMusic(const char* path)
+bool loadMusic(const char* path, const std::atomic<bool>* stop)
 {
     std::vector<unsigned char> bytes;
     // A directory, a FIFO or an unreadable file reads as empty and so plays as silence.
     if (!platform::readWholeFile(path, bytes))
         std::fprintf(stderr, "Music: cannot read '%s'; the demo runs without music.\n", path);
-    return decodeMp3(bytes.data(), bytes.size());
+    return decodeMp3(bytes.data(), bytes.size(), stop);
 }

@@ -1,5 +1,6 @@
 // The soundtrack: one MP3 file decoded whole into 16-bit stereo 44.1 kHz PCM, then played once.
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 #include "mp3_codec.h"
@@ -31,11 +32,12 @@ struct MusicTrack {
 extern MusicTrack musicTrack;
 
 // Reads the whole file and decodes it into musicTrack; false only when the platform's MP3
-// decoder could not be opened (an unreadable file decodes as silence).
-bool loadMusic(const char* path);
+// decoder could not be opened (an unreadable file decodes as silence). Once `stop` is set (from
+// another thread), the decoding ends early and the rest of the track stays silent.
+bool loadMusic(const char* path, const std::atomic<bool>* stop = nullptr);
 // Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it; false only
-// when the platform's MP3 decoder could not be opened.
-bool decodeMp3(const unsigned char* bytes, size_t count);
+// when the platform's MP3 decoder could not be opened. `stop` as for loadMusic.
+bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>* stop = nullptr);
 
 // Opens an output device and plays the buffer on it from demo time `from` (normally the start);
 // it plays on its own from then on.

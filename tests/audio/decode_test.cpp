@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +123,16 @@ TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly)
     ASSERT_GT(everything.size(), static_cast<size_t>(musicTrack.length));
     const std::vector<unsigned char> expected(everything.begin(), everything.begin() + musicTrack.length);
     EXPECT_EQ(trackBytes(), expected);
+}
+
+TEST_F(DecodeMp3, AStopAskedForLeavesTheTrackSizedAndSilent)
+{
+    // A run that turned the music off stops the decoding; the track keeps its length, unplayed.
+    const std::vector<unsigned char> mp3 = richMp3(66150);
+    const std::atomic<bool> stop{true};
+    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size(), &stop));
+    EXPECT_DOUBLE_EQ(musicTrack.duration, 1.5);
+    EXPECT_EQ(trackBytes(), std::vector<unsigned char>(264600, 0));
 }
 
 TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded)
