@@ -12,8 +12,9 @@
 
 namespace {
 
-// How much decoded picture data may wait for its upload.
-constexpr size_t AheadBudgetBytes = size_t{64} << 20;
+// How much decoded picture data may wait for its upload: about two large pictures. The uploads
+// keep pace (in the dialog's wait too), and a larger store only adds fresh memory to the peak.
+constexpr size_t AheadBudgetBytes = size_t{16} << 20;
 
 size_t bytesOf(const DecodedPicture& picture)
 {
@@ -107,9 +108,9 @@ private:
             changed_.wait(lock, [&] {
                 if (stopping_)
                     return true;
-                // Decoded pictures wait for the main thread's uploads up to a budget: enough to use
-                // the time in the setup dialog, while each waits only until its upload (a
-                // picture's decoded copy and its texture are never both held for long).
+                // Decoded pictures wait for the main thread's uploads (in the setup dialog's idle
+                // time or in the loading) up to a budget, each only until its upload (a picture's
+                // decoded copy and its texture are never both held for long).
                 if (heldBytes_ >= AheadBudgetBytes)
                     return false;
                 const auto waiting = std::find_if(slots_.begin(), slots_.end(),

@@ -70,8 +70,8 @@ TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
 
 TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
 {
-    // 16 MiB pictures: the workers stop starting new ones once 64 MiB wait for their uploads, so
-    // with four more pictures than workers the last is never begun before something is taken.
+    // 16 MiB pictures: the workers hold only a few of them ahead of the uploads (their budget), so
+    // of four more pictures than there are workers the last is never begun before a take.
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     const std::string first = writePicture("bounded0", 2048, 2048, 5);
     std::vector<PictureRequest> requests;
