@@ -3,7 +3,8 @@
 server, music on (SDL's disk audio driver), Start pressed half a second after the setup dialog
 shows. Prints, per run, the time from the key press to the window and to the clock in its title,
 the program's own breakdown (--load-times), the page faults up to the first frame, and the peak
-resident memory after some seconds of play; once on all cores, once pinned to one.
+resident memory after some seconds of play; once on all cores, once pinned to one. Ends with
+libpng's one-thread decode of the same pictures (bench_png) and Start to first frame over it.
 
     bench/load/bench_load.py build/orbidane [--runs 3] [--dialog 0.5] [--play 20]   (from the source folder)
 
@@ -59,9 +60,21 @@ def run_once(binary, cores, server, dialog_wait, play):
         server.run("xdotool", "key", "--window", window[0], "Escape")
         demo.wait(30)
         errors.seek(0)
+        text = errors.read()
         steps = dict((name.strip(), float(value)) for name, value in
-                     re.findall(r"^load time: (.+?)\s+([\d.]+) s$", errors.read(), re.MULTILINE))
-    return shown, clock, steps, minor, major, peak
+                     re.findall(r"^load time: (.+?)\s+([\d.]+) s$", text, re.MULTILINE))
+        ahead = re.search(r"^load ahead: (\d+) textures", text, re.MULTILINE)
+    return shown, clock, steps, minor, major, peak, int(ahead[1]) if ahead else 0
+
+
+def libpng_decode_seconds(png_bench):
+    """libpng's total over the demo's pictures from `bench_png --pictures`, or None without it."""
+    if not os.path.exists(png_bench):
+        print(f"(no {png_bench}: build with -DORBIDANE_BENCH=ON for the libpng figure)")
+        return None
+    table = subprocess.run([png_bench, "--pictures", "resources"], capture_output=True, text=True, check=True).stdout
+    total = re.search(r"^total\s+[\d.]+\s+[\d.]+\s+([\d.]+)", table, re.MULTILINE)
+    return float(total[1]) / 1000
 
 
 def main():
@@ -70,11 +83,16 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--dialog", type=float, default=0.5, help="seconds in the dialog before Enter")
     parser.add_argument("--play", type=float, default=20.0, help="seconds of play before the peak memory is read")
+    parser.add_argument("--png-bench", help="bench_png, for libpng's decode of the same pictures "
+                        "(default: beside the binary's build, if there)")
     args = parser.parse_args()
     from demo_harness import XServer
     binary = os.path.abspath(args.binary)
     os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))  # where resources/ is
+    if args.png_bench is None:
+        args.png_bench = os.path.join(os.path.dirname(binary), "bench", "png", "bench_png")
     server = XServer()
+    clocks = []
     try:
         for cores in (os.cpu_count(), 1):
             runs = [run_once(binary, cores, server, args.dialog, args.play) for _ in range(args.runs)]
@@ -86,6 +104,12 @@ def main():
             print(f"  page faults to first frame {statistics.median(r[3] for r in runs):7.0f} minor, "
                   f"{statistics.median(r[4] for r in runs):.0f} major")
             print(f"  peak resident after {args.play:.0f} s   {statistics.median(r[5] for r in runs):7.1f} MB")
+            print(f"  textures made in the dialog {statistics.median(r[6] for r in runs):6.0f}")
+            clocks.append(statistics.median(r[1] for r in runs))
+        libpng = libpng_decode_seconds(args.png_bench)
+        if libpng:
+            print(f"libpng's one-thread decode of the pictures {libpng:.3f} s; Start to first frame over it: "
+                  + ", ".join(f"{clock / libpng:.2f}" for clock in clocks))
     finally:
         server.stop()
 
