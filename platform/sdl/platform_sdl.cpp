@@ -34,6 +34,9 @@ bool initVideo()
         // SIGINT and SIGTERM stay ours (catchQuitRequests): SDL would turn them into a quit event
         // that a loading step may drop.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Video may start for the loader context while the setup dialog waits: the screen saver
+        // is held off only from the window on (openWindow), not by SDL's start.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
@@ -184,6 +187,7 @@ bool openWindow(const WindowRequest& request)
 {
     if (!initVideo())
         return false;
+    SDL_DisableScreenSaver();  // while the window has the focus (setScreenSaverAllowed)
     SDL_DisplayMode mode{};
     if (request.fullscreen && !findDisplayMode(request.width, request.height, mode)) {
         std::fprintf(stderr, "The display has no %d x %d mode for fullscreen\n", request.width, request.height);
