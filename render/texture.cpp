@@ -110,6 +110,9 @@ bool makeNextTextureAhead(const std::vector<PictureRequest>& pictures, int waitM
     }
     LoadTimes spent;
     const GLuint texture = picture.error == 0 ? upload(picture, request.mipmap, spent) : 0;
+    // Complete before the loader context goes: only then is a shared object's content sure to
+    // be what the window's context sees.
+    glFinish();
     texturesAhead.push_back({request, texture, picture.error, false});
     times.texturesAhead += 1;
     times.aheadUploads += spent.uploads + spent.mipmaps;

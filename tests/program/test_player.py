@@ -232,7 +232,7 @@ class LoadAheadTest(PlayerClock):
     def test_a_bad_picture_made_ahead_is_reported_at_its_turn(self):
         demo = self.start(replace={"2a": "directory"}, args=["--load-times"])
         dialog = self.server.wait_for(DIALOG)
-        time.sleep(3)  # a user reading the dialog; the loader usually gets past the fourth picture
+        time.sleep(3)  # a user reading the dialog; the loader gets past the fourth picture meanwhile
         self.assertIsNone(self.server.find("Error"), "an error box before Start")
         self.server.keys(dialog, "space", "Return")
         self.server.wait_for("Error")
@@ -244,7 +244,19 @@ class LoadAheadTest(PlayerClock):
         self.wait_clock(window, lambda c: True)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
-        self.assertGreater(self.textures_made_ahead(demo), 0)
+        # 2a is the fourth: its failure was made ahead and reported only now.
+        self.assertGreaterEqual(self.textures_made_ahead(demo), 4)
+
+    def test_the_screen_saver_may_start_while_the_dialog_waits(self):
+        demo = self.start()
+        self.server.wait_for(DIALOG)
+        self.server.probe("saver-timeout", "1")  # a second without input starts the screen saver
+        deadline = time.monotonic() + 20
+        while self.server.screensaver() != "on":
+            self.assertLess(time.monotonic(), deadline, "the screen saver was held off while the dialog waited")
+            time.sleep(0.1)
+        self.dialog_keys("Escape")
+        self.assertEqual(self.server.exit_without_window(demo), 0)
 
 
 class ScaleTest(PlayerTest):

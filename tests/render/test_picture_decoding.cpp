@@ -71,7 +71,8 @@ TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
 TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
 {
     // 16 MiB pictures: the workers hold only a few of them ahead of the uploads (their budget), so
-    // of four more pictures than there are workers the last is never begun before a take.
+    // of four more pictures than there are workers the last is never begun before a take, however
+    // long it is waited for.
     const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
     const std::string first = writePicture("bounded0", 2048, 2048, 5);
     std::vector<PictureRequest> requests;
@@ -83,7 +84,7 @@ TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
     }
     startPictureDecoding(requests);
     DecodedPicture picture;
-    EXPECT_EQ(takeDecodedPicture(requests.back(), picture, 0), DecodedTake::NotYet);
+    EXPECT_EQ(takeDecodedPicture(requests.back(), picture, 1000), DecodedTake::NotYet);
     EXPECT_EQ(takeDecodedPicture({requests[0].path, true, false}, picture, 0), DecodedTake::NotAsked);
 
     ASSERT_EQ(takeDecodedPicture(requests[0], picture, 60000), DecodedTake::Taken);
