@@ -22,8 +22,9 @@ struct Win32State {
     HWND window = nullptr;
     HDC deviceContext = nullptr;
     HGLRC glContext = nullptr;
-    // The context made before the window, on a hidden window of a system class (its messages are
-    // not the demo's), until the window's context shares its objects.
+    // The context made before the window, on a hidden window of a class of its own, until the
+    // window's context shares its objects.
+    bool loaderClassRegistered = false;
     HWND loaderWindow = nullptr;
     HDC loaderDeviceContext = nullptr;
     HGLRC loaderContext = nullptr;
@@ -41,6 +42,7 @@ Win32State state;
 std::atomic<bool> displayModeChanged{false};
 
 constexpr const char* WindowClass = "Kelvrast";
+constexpr const char* LoaderWindowClass = "KelvrastLoader";
 
 constexpr DWORD FullscreenStyle = WS_POPUP | WS_VISIBLE;
 constexpr DWORD FullscreenExStyle = WS_EX_APPWINDOW;
@@ -243,6 +245,10 @@ void closeLoaderContext()
         DestroyWindow(state.loaderWindow);
         state.loaderWindow = nullptr;
     }
+    if (state.loaderClassRegistered) {
+        UnregisterClassA(LoaderWindowClass, GetModuleHandleA(nullptr));
+        state.loaderClassRegistered = false;
+    }
 }
 
 bool createGLContext()
@@ -314,8 +320,17 @@ bool openLoaderContext()
 {
     if (state.loaderContext)
         return true;
-    state.loaderWindow =
-        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    // A device context of its own, as a GL window needs, and none of the demo window's message
+    // handling.
+    WNDCLASSA loaderClass{};
+    loaderClass.style = CS_OWNDC;
+    loaderClass.lpfnWndProc = DefWindowProcA;
+    loaderClass.hInstance = GetModuleHandleA(nullptr);
+    loaderClass.lpszClassName = LoaderWindowClass;
+    state.loaderClassRegistered = RegisterClassA(&loaderClass) != 0;
+    if (state.loaderClassRegistered)
+        state.loaderWindow = CreateWindowExA(0, LoaderWindowClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
+                                             0, 1, 1, nullptr, nullptr, loaderClass.hInstance, nullptr);
     if (state.loaderWindow)
         state.loaderDeviceContext = GetDC(state.loaderWindow);
     if (state.loaderDeviceContext && setPixelFormat(state.loaderDeviceContext))
