@@ -86,8 +86,7 @@ private:
     Slot* find(const PictureRequest& request)
     {
         const auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) {
-            return s.state != Slot::State::Taken && s.request.flip == request.flip &&
-                   s.request.mipmap == request.mipmap && s.request.path == request.path;
+            return s.state != Slot::State::Taken && s.request == request;
         });
         return slot == slots_.end() ? nullptr : &*slot;
     }

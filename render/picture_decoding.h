@@ -25,6 +25,11 @@ struct PictureRequest {
     std::string path;
     bool flip;
     bool mipmap;
+
+    bool operator==(const PictureRequest& other) const
+    {
+        return flip == other.flip && mipmap == other.mipmap && path == other.path;
+    }
 };
 
 // Reads and decodes a picture here and now, with its mipmap chain when asked for.

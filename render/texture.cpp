@@ -51,8 +51,7 @@ GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
 bool takeTextureAhead(const PictureRequest& request, GLuint& texture, int& error)
 {
     for (TextureAhead& ahead : texturesAhead) {
-        if (!ahead.taken && ahead.request.flip == request.flip && ahead.request.mipmap == request.mipmap &&
-            ahead.request.path == request.path) {
+        if (!ahead.taken && ahead.request == request) {
             ahead.taken = true;
             texture = ahead.texture;
             error = ahead.error;
