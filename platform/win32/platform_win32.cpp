@@ -229,26 +229,34 @@ bool setPixelFormat(HDC deviceContext)
     return true;
 }
 
+// Releases what a GL window has of these, in reverse order of making, for the demo window and the
+// loader's alike; safe on a part made.
+void releaseGLWindow(HGLRC& context, HDC& deviceContext, HWND& window, bool& classRegistered, const char* className)
+{
+    if (context) {
+        if (wglGetCurrentContext() == context)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
+        context = nullptr;
+    }
+    if (deviceContext) {
+        ReleaseDC(window, deviceContext);
+        deviceContext = nullptr;
+    }
+    if (window) {
+        DestroyWindow(window);
+        window = nullptr;
+    }
+    if (classRegistered) {
+        UnregisterClassA(className, GetModuleHandleA(nullptr));
+        classRegistered = false;
+    }
+}
+
 void closeLoaderContext()
 {
-    if (state.loaderContext) {
-        if (wglGetCurrentContext() == state.loaderContext)
-            wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(state.loaderContext);
-        state.loaderContext = nullptr;
-    }
-    if (state.loaderDeviceContext) {
-        ReleaseDC(state.loaderWindow, state.loaderDeviceContext);
-        state.loaderDeviceContext = nullptr;
-    }
-    if (state.loaderWindow) {
-        DestroyWindow(state.loaderWindow);
-        state.loaderWindow = nullptr;
-    }
-    if (state.loaderClassRegistered) {
-        UnregisterClassA(LoaderWindowClass, GetModuleHandleA(nullptr));
-        state.loaderClassRegistered = false;
-    }
+    releaseGLWindow(state.loaderContext, state.loaderDeviceContext, state.loaderWindow, state.loaderClassRegistered,
+                    LoaderWindowClass);
 }
 
 bool createGLContext()
@@ -352,23 +360,7 @@ void closeWindow()
 {
     closeLoaderContext();
     state.loaderObjectsShared = false;
-    if (state.glContext) {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(state.glContext);
-        state.glContext = nullptr;
-    }
-    if (state.deviceContext) {
-        ReleaseDC(state.window, state.deviceContext);
-        state.deviceContext = nullptr;
-    }
-    if (state.window) {
-        DestroyWindow(state.window);
-        state.window = nullptr;
-    }
-    if (state.classRegistered) {
-        UnregisterClassA(WindowClass, state.instance);
-        state.classRegistered = false;
-    }
+    releaseGLWindow(state.glContext, state.deviceContext, state.window, state.classRegistered, WindowClass);
     restoreDisplayMode();
     // Whatever the window said on its way out (its destruction, the focus it lost) is moot now.
     state.events.clear();
