@@ -1,9 +1,9 @@
-#include "auto_scale.h"
+#include "app/auto_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scaled_frame.h"
+#include "render/scaled_frame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "benchmark.h"
+#include "app/benchmark.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "platform.h"
-#include "player.h"
-#include "scaled_frame.h"
-#include "scaled_timeline.h"
-#include "timeline.h"
+#include "app/player.h"
+#include "app/scaled_timeline.h"
+#include "platform/platform.h"
+#include "render/scaled_frame.h"
+#include "scenes/timeline.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "command_line.h"
-#include "settings.h"
-#include "window.h"
+#include "app/command_line.h"
+#include "shell/settings.h"
+#include "shell/window.h"
 
 struct FrameStats {
     int frames = 0;

@@ -1,13 +1,13 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "scaled_frame.h"
-#include "size_option.h"
-#include "timeline.h"
+#include "render/scaled_frame.h"
+#include "scenes/timeline.h"
+#include "shell/size_option.h"
 
 const char commandLineUsage[] =
     "Usage: orbidane [options]\n"

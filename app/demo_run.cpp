@@ -1,15 +1,15 @@
-#include "demo_run.h"
+#include "app/demo_run.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "benchmark.h"
-#include "music.h"
-#include "picture_decoding.h"
-#include "resource_folder.h"
-#include "setup_dialog.h"
-#include "texture.h"
-#include "timeline.h"
+#include "app/benchmark.h"
+#include "audio/music.h"
+#include "render/picture_decoding.h"
+#include "render/texture.h"
+#include "scenes/timeline.h"
+#include "shell/resource_folder.h"
+#include "shell/setup_dialog.h"
 
 namespace {
 

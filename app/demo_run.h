@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "command_line.h"
-#include "load_times.h"
-#include "loading_screen.h"
-#include "picture_decoding.h"
-#include "platform.h"
-#include "player.h"
-#include "settings.h"
-#include "window.h"
+#include "app/command_line.h"
+#include "app/player.h"
+#include "platform/platform.h"
+#include "render/load_times.h"
+#include "render/picture_decoding.h"
+#include "shell/loading_screen.h"
+#include "shell/settings.h"
+#include "shell/window.h"
 
 // The soundtrack decodes on its own thread while the setup dialog waits and the scenes load
 // (where the platform has threads).

@@ -2,9 +2,9 @@
 // the end of the run (or the benchmark).
 #include <cstdio>
 
-#include "command_line.h"
-#include "demo_run.h"
-#include "platform.h"
+#include "app/command_line.h"
+#include "app/demo_run.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "player.h"
+#include "app/player.h"
 
 #include <algorithm>
 
-#include "music.h"
-#include "timeline.h"
+#include "audio/music.h"
+#include "scenes/timeline.h"
 
 namespace {
 

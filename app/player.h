@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "clock.h"
-#include "loading_screen.h"
-#include "platform.h"
-#include "scaled_timeline.h"
-#include "window.h"
+#include "app/clock.h"
+#include "app/scaled_timeline.h"
+#include "platform/platform.h"
+#include "shell/loading_screen.h"
+#include "shell/window.h"
 
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
 void stepPresentationTo(float t);

@@ -1,7 +1,7 @@
-#include "scaled_timeline.h"
+#include "app/scaled_timeline.h"
 
-#include "scaled_frame.h"
-#include "timeline.h"
+#include "render/scaled_frame.h"
+#include "scenes/timeline.h"
 
 ScaledTimeline::ScaledTimeline(ScaleSetting setting) : setting_(setting), automatic_(SceneCount) {}
 

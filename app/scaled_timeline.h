@@ -1,9 +1,9 @@
 // The timeline drawn at the render scale the command line chose: fixed, or per scene what the
 // frame times call for.
 #pragma once
-#include "auto_scale.h"
-#include "command_line.h"
-#include "scene.h"
+#include "app/auto_scale.h"
+#include "app/command_line.h"
+#include "render/scene.h"
 
 class ScaledTimeline {
 public:

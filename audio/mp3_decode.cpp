@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "mp3_codec.h"
-#include "mp3_frames.h"
-#include "music.h"
-#include "platform.h"
+#include "audio/mp3_frames.h"
+#include "audio/music.h"
+#include "platform/mp3_codec.h"
+#include "platform/platform.h"
 
 MusicTrack musicTrack{};
 

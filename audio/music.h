@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstddef>
 
-#include "mp3_codec.h"
+#include "platform/mp3_codec.h"
 
 namespace platform {
 struct AudioOutput;

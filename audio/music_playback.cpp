@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "music.h"
-#include "platform_audio.h"
+#include "audio/music.h"
+#include "platform/platform_audio.h"
 
 void startMusic(double from)
 {

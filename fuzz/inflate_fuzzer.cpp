@@ -1,8 +1,8 @@
 // Any input: no crash, no undefined behaviour, the same error code and bytes as the former
 // bit-by-bit decoder (with no size hint, with a generous one, and streamed), and whatever zlib
 // decodes completely we decode to the same bytes (zlib is stricter, so the converse does not hold).
-#include "inflate.h"
-#include "reference.h"
+#include "png/inflate.h"
+#include "tests/png/reference/reference.h"
 
 #include <zlib.h>
 

@@ -5,9 +5,9 @@
 // an ID3v1 tag after them): the frame scan and libmpg123 both give the length the recipe built.
 // Every decoder sees a heap block of exactly the stream's size, so that ASan catches a read one
 // past its end (a vector's spare capacity would hide it).
-#include "mp3_codec.h"
-#include "mp3_frames.h"
-#include "music.h"
+#include "audio/mp3_frames.h"
+#include "audio/music.h"
+#include "platform/mp3_codec.h"
 
 #include <sanitizer/asan_interface.h>
 

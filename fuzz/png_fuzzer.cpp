@@ -3,10 +3,10 @@
 // two forms agree (RGBA succeeds with width * height * 4 bytes exactly when the raw decode
 // succeeds, bar an out-of-range palette index), and whatever libpng decodes (CRCs ignored) we
 // decode to the same RGBA; libpng is stricter, so the converse does not hold.
-#include "png_decoder.h"
-#include "reference.h"
+#include "png/png_decoder.h"
+#include "tests/png/reference/reference.h"
 #ifndef ORBIDANE_WITHOUT_LIBPNG
-#include "png_oracle.h"
+#include "tests/png/oracle/png_oracle.h"
 #endif
 
 #include <algorithm>

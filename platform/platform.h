@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_ids.h"
+#include "platform/dialog_ids.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "inflate.h"
+#include "png/inflate.h"
 
 #include <algorithm>
 #include <array>

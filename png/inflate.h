@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "decode_errors.h"
+#include "png/decode_errors.h"
 
 // Decodes the zlib stream in[0..size) into out and returns 0, or the first error found: one of
 // the inflateError codes of decode_errors.h. A field that starts inside the data but runs past its

@@ -1,4 +1,4 @@
-#include "pixel_memory.h"
+#include "png/pixel_memory.h"
 
 #include <cstdint>
 

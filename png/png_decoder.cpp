@@ -1,6 +1,6 @@
-#include "png_decoder.h"
+#include "png/png_decoder.h"
 
-#include "inflate.h"
+#include "png/inflate.h"
 
 #include <algorithm>
 #include <cstdlib>

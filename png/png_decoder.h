@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "inflate.h"
-#include "pixel_memory.h"
+#include "png/inflate.h"
+#include "png/pixel_memory.h"
 
 // Decodes the PNG file data[0..size) and returns 0, or the first error found: one of the codes
 // of decode_errors.h, those of the compressed data unchanged from inflateZlib. The checks run in

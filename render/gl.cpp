@@ -1,9 +1,9 @@
-#include "gl.h"
+#include "render/gl.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace gl {
 namespace {

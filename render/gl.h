@@ -1,7 +1,7 @@
 // The GL layer: OpenGL 1.1 is linked directly; every later function is fetched by name through
 // the platform right before each call, so nothing depends on a pointer kept from another context.
 #pragma once
-#include "gl_api.h"
+#include "platform/gl_api.h"
 
 namespace gl {
 

@@ -1,4 +1,4 @@
-#include "load_times.h"
+#include "render/load_times.h"
 
 void printLoadTimes(const LoadTimes& loadTimes, std::FILE* out)
 {

@@ -1,4 +1,4 @@
-#include "picture_decoding.h"
+#include "render/picture_decoding.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform.h"
-#include "png_decoder.h"
+#include "platform/platform.h"
+#include "png/png_decoder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pixel_memory.h"
+#include "png/pixel_memory.h"
 
 struct MipLevel {
     uint32_t width = 0;

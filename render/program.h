@@ -1,6 +1,6 @@
 // Shader programs and the off-screen render target.
 #pragma once
-#include "gl.h"
+#include "render/gl.h"
 
 // The generic vertex attribute the vertex programs read a corner of the rectangle from.
 constexpr GLuint CornerAttribute = 0;

@@ -1,11 +1,11 @@
-#include "scaled_frame.h"
+#include "render/scaled_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "program.h"
-#include "render_shaders.h"
-#include "scene.h"
+#include "render/program.h"
+#include "render/render_shaders.h"
+#include "render/scene.h"
 
 namespace {
 

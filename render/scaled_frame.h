@@ -2,7 +2,7 @@
 // size, then one more pass stretches the picture over the whole window with linear filtering.
 // Fewer pixels is what makes the demo watchable on a software renderer.
 #pragma once
-#include "scene.h"
+#include "render/scene.h"
 
 // The smallest scale a frame may be drawn at: below it the picture is mostly blur.
 constexpr float MinRenderScale = 0.1f;

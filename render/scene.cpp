@@ -1,8 +1,8 @@
-#include "scene.h"
+#include "render/scene.h"
 
 #include <optional>
 
-#include "texture.h"
+#include "render/texture.h"
 
 RenderTarget sceneTarget;
 

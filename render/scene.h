@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "gl.h"
-#include "load_times.h"
-#include "program.h"
-#include "render_shaders.h"  // the shared vertex programs
-#include "uniform_block.h"
+#include "render/gl.h"
+#include "render/load_times.h"
+#include "render/program.h"
+#include "render/render_shaders.h"  // the shared vertex programs
+#include "render/uniform_block.h"
 
 // The size of the window the frame is drawn for, in pixels.
 struct ViewSize {

@@ -1,8 +1,8 @@
-#include "texture.h"
+#include "render/texture.h"
 
 #include <cstdio>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

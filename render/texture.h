@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "gl.h"
-#include "load_times.h"
-#include "picture_decoding.h"
+#include "render/gl.h"
+#include "render/load_times.h"
+#include "render/picture_decoding.h"
 
 // Decodes a PNG file into a 2D texture (repeat wrapping). mipmap 1: linear filtering with a
 // mipmap chain, else nearest. flip 1: rows bottom-up, so the picture stands upright for t

@@ -1,13 +1,13 @@
-#include "scene1/scene1.h"
-#include "scene2/scene2.h"
-#include "scene3/scene3.h"
-#include "scene4/scene4.h"
-#include "scene5/scene5.h"
-#include "scene6/scene6.h"
-#include "scene7/scene7.h"
-#include "scene8/scene8.h"
-#include "scene9/scene9.h"
-#include "timeline.h"
+#include "scenes/scene1/scene1.h"
+#include "scenes/scene2/scene2.h"
+#include "scenes/scene3/scene3.h"
+#include "scenes/scene4/scene4.h"
+#include "scenes/scene5/scene5.h"
+#include "scenes/scene6/scene6.h"
+#include "scenes/scene7/scene7.h"
+#include "scenes/scene8/scene8.h"
+#include "scenes/scene9/scene9.h"
+#include "scenes/timeline.h"
 
 const SceneDefinition* const playOrder[SceneCount] = {
     &scene1::definition, &scene2::definition, &scene3::definition, &scene4::definition, &scene5::definition,

@@ -1,4 +1,4 @@
-#include "timeline.h"
+#include "scenes/timeline.h"
 
 #include <cmath>
 

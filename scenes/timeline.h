@@ -2,9 +2,9 @@
 #pragma once
 #include <vector>
 
-#include "load_times.h"
-#include "picture_decoding.h"
-#include "scene.h"
+#include "render/load_times.h"
+#include "render/picture_decoding.h"
+#include "render/scene.h"
 
 constexpr int SceneCount = 9;
 constexpr float TimelineEnd = 500.0f;

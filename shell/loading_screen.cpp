@@ -1,10 +1,10 @@
-#include "loading_screen.h"
+#include "shell/loading_screen.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "platform.h"
-#include "timeline.h"
+#include "platform/platform.h"
+#include "scenes/timeline.h"
 
 LoadingLayout loadingLayout(int width, int height, int step)
 {

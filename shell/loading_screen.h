@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "load_times.h"
-#include "scene.h"
-#include "window.h"
+#include "render/load_times.h"
+#include "render/scene.h"
+#include "shell/window.h"
 
 struct LoadingLayout {
     int textX, textY;

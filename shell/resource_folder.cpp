@@ -1,10 +1,10 @@
-#include "resource_folder.h"
+#include "shell/resource_folder.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "music.h"
-#include "timeline.h"
+#include "audio/music.h"
+#include "scenes/timeline.h"
 
 namespace fs = std::filesystem;
 

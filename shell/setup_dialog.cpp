@@ -1,4 +1,4 @@
-#include "setup_dialog.h"
+#include "shell/setup_dialog.h"
 
 const WindowSizeEntry windowSizes[WindowSizeCount] = {
     {"800 x 450 ", 800, 450},

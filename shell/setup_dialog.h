@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform.h"
-#include "settings.h"
+#include "platform/platform.h"
+#include "shell/settings.h"
 
 namespace dialog_id = platform::dialog_id;
 

@@ -1,6 +1,6 @@
-#include "window.h"
+#include "shell/window.h"
 
-#include "gl_api.h"
+#include "platform/gl_api.h"
 
 bool DemoWindow::open(const DemoSettings& settings)
 {

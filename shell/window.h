@@ -1,9 +1,9 @@
 // The presentation window: opened from the settings, its size kept from the platform's events,
 // and what the demo does with each window event.
 #pragma once
-#include "platform.h"
-#include "scene.h"
-#include "settings.h"
+#include "platform/platform.h"
+#include "render/scene.h"
+#include "shell/settings.h"
 
 class DemoWindow {
 public:

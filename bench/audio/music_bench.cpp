@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "mp3_fixture.h"
-#include "music.h"
+#include "audio/music.h"
+#include "tests/audio/mp3_fixture.h"
 
 namespace {
 

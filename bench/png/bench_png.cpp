@@ -1,8 +1,8 @@
 // Decodes five generated pictures (written by libpng at its default compression) to RGBA with our
 // decoder and with libpng, and ends with a table of the time per image and the ratio.
 // `bench_png --pictures [directory]` instead decodes the demo's own pictures (see benchPictures).
-#include "png_decoder.h"
-#include "png_oracle.h"
+#include "png/png_decoder.h"
+#include "tests/png/oracle/png_oracle.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-#include "loading_screen.h"
-#include "offscreen_gl.h"
-#include "program.h"
-#include "scene.h"
-#include "timeline.h"
+#include "render/program.h"
+#include "render/scene.h"
+#include "scenes/timeline.h"
+#include "shell/loading_screen.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform_audio.h"
+#include "platform/platform_audio.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend_linux.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/sdl/backend_linux.h"
 
 extern const char setupDialogTemplate[];
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cell_font.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/sdl/cell_font.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "mp3_codec.h"
+#include "platform/mp3_codec.h"
 
 namespace mp3 {
 

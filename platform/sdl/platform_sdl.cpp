@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "backend_linux.h"
-#include "platform.h"
-#include "window_placement.h"
+#include "platform/platform.h"
+#include "platform/sdl/backend_linux.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // Web Audio backend of the platform audio output: the page plays the caller's PCM through an
 // AudioContext (page_calls.js), which the page created in the Start click where it could.
-#include "page_calls.h"
-#include "platform_audio.h"
+#include "platform/platform_audio.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 

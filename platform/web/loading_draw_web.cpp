@@ -1,7 +1,7 @@
 // The web backend's loading screen: drawn on a 2D canvas laid over the presentation's canvas
 // (WebGL has none of the fixed-function drawing the desktop uses), hidden by the first frame.
-#include "page_calls.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // decodes asynchronously, so the page has the soundtrack decoded before the program starts
 // (page.js) and this codec hands that PCM over: the stream's length is the decoded one, and the
 // first block fed receives all of the PCM the buffer has room for.
-#include "mp3_codec.h"
-#include "page_calls.h"
+#include "platform/mp3_codec.h"
+#include "platform/web/page_calls.h"
 
 namespace mp3 {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <deque>
 
-#include "page_calls.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "backend_win32.h"
-#include "platform_audio.h"
+#include "platform/platform_audio.h"
+#include "platform/win32/backend_win32.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "backend_win32.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/win32/backend_win32.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mp3_codec.h"
+#include "platform/mp3_codec.h"
 
 namespace mp3 {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <deque>
 
-#include "backend_win32.h"
-#include "platform.h"
-#include "window_placement.h"
+#include "platform/platform.h"
+#include "platform/win32/backend_win32.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 namespace {

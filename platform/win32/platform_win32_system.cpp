@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "backend_win32.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/win32/backend_win32.h"
 
 namespace platform {
 namespace {

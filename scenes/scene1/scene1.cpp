@@ -1,8 +1,8 @@
-#include "scene1.h"
+#include "scenes/scene1/scene1.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene1 {
 

@@ -1,7 +1,7 @@
 // Scene 1: the opening logo in an opening band, light rays fading out, then a growing mosaic.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene1/slots.h"
 
 namespace scene1 {
 

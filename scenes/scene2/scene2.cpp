@@ -1,8 +1,8 @@
-#include "scene2.h"
+#include "scenes/scene2/scene2.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene2 {
 

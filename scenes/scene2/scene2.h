@@ -1,8 +1,8 @@
 // Scene 2: flight through a Menger-sponge tunnel whose fold keeps changing, jolted twice, turning
 // about the vertical axis and finally burning out to white through a growing lens distortion.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene2/slots.h"
 
 namespace scene2 {
 

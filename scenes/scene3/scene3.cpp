@@ -1,8 +1,8 @@
-#include "scene3.h"
+#include "scenes/scene3/scene3.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene3 {
 

@@ -1,8 +1,8 @@
 // Scene 3: a glowing volumetric fractal that settles from a white flash, then two pictures
 // revealed by a zoom with a logo flash, light rays and a closing band at the end.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene3/slots.h"
 
 namespace scene3 {
 

@@ -1,8 +1,8 @@
-#include "scene4.h"
+#include "scenes/scene4/scene4.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene4 {
 

@@ -1,8 +1,8 @@
 // Scene 4: voxel metaballs before a cloudy sky under strong light rays, cross-fading to a picture
 // that scrolls upwards and fades to black.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene4/slots.h"
 
 namespace scene4 {
 

@@ -1,8 +1,8 @@
-#include "scene5.h"
+#include "scenes/scene5/scene5.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene5 {
 

@@ -1,8 +1,8 @@
 // Scene 5: a turning picture with light rays, the event logo and then the year laid over it,
 // each change marked by a colour-split jolt.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene5/slots.h"
 
 namespace scene5 {
 

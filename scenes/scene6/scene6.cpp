@@ -1,8 +1,8 @@
-#include "scene6.h"
+#include "scenes/scene6/scene6.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene6 {
 

@@ -1,8 +1,8 @@
 // Scene 6: a flight through a fractal lattice under a sun with glare and lens flare, shown
 // mirrored through a lens distortion with colour dispersion.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene6/slots.h"
 
 namespace scene6 {
 

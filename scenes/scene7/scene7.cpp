@@ -1,9 +1,9 @@
-#include "scene7.h"
+#include "scenes/scene7/scene7.h"
 
 #include <cmath>
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene7 {
 

@@ -1,8 +1,8 @@
 // Scene 7: a sun-lit fold fractal with a spinning cube in front of the camera, greetings in a
 // column at the left, and at 27.5 s a cut to a camera rising along the y axis.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene7/slots.h"
 
 namespace scene7 {
 

@@ -1,9 +1,9 @@
-#include "scene8.h"
+#include "scenes/scene8/scene8.h"
 
 #include <cmath>
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene8 {
 

@@ -1,8 +1,8 @@
 // Scene 8: a fast flight through a glowing fold-ring lattice; twenty pictures hang on panels at
 // stations along the path, one after another, seen through a dispersing lens.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene8/slots.h"
 
 namespace scene8 {
 

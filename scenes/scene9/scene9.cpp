@@ -1,8 +1,8 @@
-#include "scene9.h"
+#include "scenes/scene9/scene9.h"
 
 #include <iterator>
 
-#include "scene_shaders.h"
+#include "scenes/scene_shaders.h"
 
 namespace scene9 {
 

@@ -1,8 +1,8 @@
 // Scene 9: the closing screen. A dim picture turns, breathes and wavers behind the logo; the
 // text fades in over the lower half. Nothing fades out: the timeline simply stops drawing.
 #pragma once
-#include "scene.h"
-#include "slots.h"
+#include "render/scene.h"
+#include "scenes/scene9/slots.h"
 
 namespace scene9 {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "auto_scale.h"
+#include "app/auto_scale.h"
 
 namespace {
 

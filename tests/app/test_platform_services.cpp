@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "cell_font.h"
-#include "platform.h"
-#include "scratch_path.h"
+#include "platform/platform.h"
+#include "platform/sdl/cell_font.h"
+#include "tests/support/scratch_path.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "benchmark.h"
-#include "clock.h"
-#include "command_line.h"
-#include "platform.h"
-#include "player.h"
-#include "resource_folder.h"
-#include "scratch_path.h"
+#include "app/benchmark.h"
+#include "app/clock.h"
+#include "app/command_line.h"
+#include "app/player.h"
+#include "platform/platform.h"
+#include "shell/resource_folder.h"
+#include "tests/support/scratch_path.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "loading_screen.h"
-#include "settings.h"
-#include "setup_dialog.h"
-#include "window_placement.h"
+#include "platform/window_placement.h"
+#include "shell/loading_screen.h"
+#include "shell/settings.h"
+#include "shell/setup_dialog.h"
 
 TEST(WindowTitle, FormatsMinutesSecondsAndSixtiethsModulo100)
 {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "png_write.h"
-#include "stored_image.h"
+#include "tools/assetgen/catalogue.h"
+#include "tools/assetgen/png_write.h"
+#include "tools/assetgen/stored_image.h"
 
 #ifdef ORBIDANE_HAVE_PNG_DECODER
-#include "png_decoder.h"
+#include "png/png_decoder.h"
 #endif
 
 namespace {

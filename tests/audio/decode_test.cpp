@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "mp3_fixture.h"
-#include "music.h"
-#include "scratch_path.h"
+#include "audio/music.h"
+#include "tests/audio/mp3_fixture.h"
+#include "tests/support/scratch_path.h"
 
 namespace {
 

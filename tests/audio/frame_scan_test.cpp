@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "mp3_codec.h"
-#include "mp3_fixture.h"
-#include "mp3_frames.h"
+#include "audio/mp3_frames.h"
+#include "platform/mp3_codec.h"
+#include "tests/audio/mp3_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Writes the seed corpus of the MP3 fuzzer: `mp3_fuzz_seeds mp3 <directory>`. Short libmp3lame
 // streams of every MPEG version, mono and stereo, with and without the LAME/Info tag; one behind
 // an ID3v2 tag, one cut off mid-frame, and one whose tag claims a million frames (hours of sound).
-#include "mp3_fixture.h"
+#include "tests/audio/mp3_fixture.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,8 +1,8 @@
 // A file of a few dozen bytes must not make the decoder reserve what its header claims before the
 // data backs it. Its own executable: it replaces the global allocator to see every request (and
 // looks at the output's capacity, since large outputs are mapped directly).
-#include "crafting.h"
-#include "png_decoder.h"
+#include "png/png_decoder.h"
+#include "tests/png/crafting.h"
 
 #include <gtest/gtest.h>
 

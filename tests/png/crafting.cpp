@@ -1,4 +1,4 @@
-#include "crafting.h"
+#include "tests/png/crafting.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 // Hand-made zlib streams and PNG files for exact error-code cases.
 #pragma once
 
-#include "zlib_oracle.h"
+#include "tests/png/oracle/zlib_oracle.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "decode_checks.h"
+#include "tests/png/decode_checks.h"
 
-#include "png_decoder.h"
-#include "reference.h"
+#include "png/png_decoder.h"
+#include "tests/png/reference/reference.h"
 
 #include <gtest/gtest.h>
 

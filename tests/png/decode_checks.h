@@ -2,8 +2,8 @@
 // decoder.
 #pragma once
 
-#include "png_decoder.h"
-#include "zlib_oracle.h"
+#include "png/png_decoder.h"
+#include "tests/png/oracle/zlib_oracle.h"
 
 #include <cstdint>
 #include <string>

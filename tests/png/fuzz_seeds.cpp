@@ -1,7 +1,7 @@
 // Writes the seed corpus of a fuzzer: `png_fuzz_seeds inflate|png <directory>`.
 // inflate: zlib streams of small text, random and repetitive data at several levels and every
 // strategy. png: libpng files of every colour type and depth, plain and Adam7, with tRNS.
-#include "png_oracle.h"
+#include "tests/png/oracle/png_oracle.h"
 
 #include <zlib.h>
 

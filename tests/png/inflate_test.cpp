@@ -1,7 +1,7 @@
-#include "crafting.h"
-#include "inflate.h"
-#include "reference.h"
-#include "zlib_oracle.h"
+#include "png/inflate.h"
+#include "tests/png/crafting.h"
+#include "tests/png/oracle/zlib_oracle.h"
+#include "tests/png/reference/reference.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

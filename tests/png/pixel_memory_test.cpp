@@ -1,6 +1,6 @@
 // Large blocks of decoded pixels on Linux: mapped on 2 MiB boundaries, usable to their last byte,
 // and unmapped whole when freed.
-#include "pixel_memory.h"
+#include "png/pixel_memory.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -1,7 +1,7 @@
 // The decoder on hand-made files and against the former decoder; needs zlib but not libpng.
-#include "crafting.h"
-#include "decode_checks.h"
-#include "png_decoder.h"
+#include "png/png_decoder.h"
+#include "tests/png/crafting.h"
+#include "tests/png/decode_checks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,8 +1,8 @@
 // The decoder against libpng: files libpng wrote, decoded alike by libpng, by us and by the former
 // decoder.
-#include "decode_checks.h"
-#include "png_decoder.h"
-#include "png_oracle.h"
+#include "png/png_decoder.h"
+#include "tests/png/decode_checks.h"
+#include "tests/png/oracle/png_oracle.h"
 
 #include <gtest/gtest.h>
 

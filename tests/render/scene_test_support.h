@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "scene.h"
-#include "settings.h"
-#include "timeline.h"
+#include "render/scene.h"
+#include "scenes/timeline.h"
+#include "shell/settings.h"
 
 using SceneUpdate = void (*)(float t, float dt, ViewSize view);
 

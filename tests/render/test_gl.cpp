@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "offscreen_gl.h"
-#include "platform.h"
-#include "program.h"
-#include "rgba_png.h"
-#include "scaled_frame.h"
-#include "scene.h"
-#include "scratch_path.h"
-#include "texture.h"
-#include "timeline.h"
+#include "platform/platform.h"
+#include "render/program.h"
+#include "render/scaled_frame.h"
+#include "render/scene.h"
+#include "render/texture.h"
+#include "scenes/timeline.h"
+#include "tests/support/offscreen_gl.h"
+#include "tests/support/rgba_png.h"
+#include "tests/support/scratch_path.h"
 
 namespace {
 

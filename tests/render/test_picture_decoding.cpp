@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "picture_decoding.h"
-#include "rgba_png.h"
-#include "scratch_path.h"
+#include "render/picture_decoding.h"
+#include "tests/support/rgba_png.h"
+#include "tests/support/scratch_path.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Timeline dispatch, frame deltas, and the opening scene's envelopes, all without GL.
 #include <gtest/gtest.h>
 
-#include "scene1/scene1.h"
-#include "scene_test_support.h"
-#include "settings.h"
-#include "timeline.h"
+#include "scenes/scene1/scene1.h"
+#include "scenes/timeline.h"
+#include "shell/settings.h"
+#include "tests/render/scene_test_support.h"
 
 TEST(Timeline, WindowsAreStrictAtTheirEnds)
 {

@@ -7,15 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "scene1/scene1.h"
-#include "scene2/scene2.h"
-#include "scene3/scene3.h"
-#include "scene4/scene4.h"
-#include "scene5/scene5.h"
-#include "scene6/scene6.h"
-#include "scene7/scene7.h"
-#include "scene8/scene8.h"
-#include "scene9/scene9.h"
+#include "scenes/scene1/scene1.h"
+#include "scenes/scene2/scene2.h"
+#include "scenes/scene3/scene3.h"
+#include "scenes/scene4/scene4.h"
+#include "scenes/scene5/scene5.h"
+#include "scenes/scene6/scene6.h"
+#include "scenes/scene7/scene7.h"
+#include "scenes/scene8/scene8.h"
+#include "scenes/scene9/scene9.h"
 
 namespace {
 

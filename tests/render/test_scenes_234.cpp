@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "scene2/scene2.h"
-#include "scene3/scene3.h"
-#include "scene4/scene4.h"
-#include "scene_test_support.h"
+#include "scenes/scene2/scene2.h"
+#include "scenes/scene3/scene3.h"
+#include "scenes/scene4/scene4.h"
+#include "tests/render/scene_test_support.h"
 
 TEST(Scene2, CoursesAtASteadyFrameRate)
 {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "scene5/scene5.h"
-#include "scene6/scene6.h"
-#include "scene7/scene7.h"
-#include "scene_test_support.h"
+#include "scenes/scene5/scene5.h"
+#include "scenes/scene6/scene6.h"
+#include "scenes/scene7/scene7.h"
+#include "tests/render/scene_test_support.h"
 
 namespace {
 

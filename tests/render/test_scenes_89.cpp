@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "scene8/scene8.h"
-#include "scene9/scene9.h"
-#include "scene_test_support.h"
+#include "scenes/scene8/scene8.h"
+#include "scenes/scene9/scene9.h"
+#include "tests/render/scene_test_support.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "detmath.h"
-#include "envelope.h"
-#include "filter.h"
-#include "instruments.h"
-#include "oscillator.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/envelope.h"
+#include "tools/soundgen/filter.h"
+#include "tools/soundgen/instruments.h"
+#include "tools/soundgen/oscillator.h"
 
 namespace soundgen {
 namespace {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "composition.h"
-#include "format.h"
-#include "render.h"
+#include "tools/soundgen/composition.h"
+#include "tools/soundgen/format.h"
+#include "tools/soundgen/render.h"
 
 namespace soundgen {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "composition.h"
-#include "format.h"
-#include "levels.h"
-#include "mp3.h"
+#include "tools/soundgen/composition.h"
+#include "tools/soundgen/format.h"
+#include "tools/soundgen/levels.h"
+#include "tools/soundgen/mp3.h"
 
 namespace soundgen {
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdlib>
 
-#include "settings.h"
-#include "window.h"
+#include "shell/settings.h"
+#include "shell/window.h"
 
 inline DemoWindow& offscreenWindow()
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "png_file.h"
+#include "tools/pngfile/png_file.h"
 
 inline void writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
 {

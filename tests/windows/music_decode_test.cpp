@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "music.h"
+#include "audio/music.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // picture of exactly the requested size; the catalogue fixes sizes and forms.
 #pragma once
 
-#include "raster.h"
+#include "tools/assetgen/raster.h"
 
 namespace assetgen {
 

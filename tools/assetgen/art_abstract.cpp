@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "art.h"
-#include "look.h"
-#include "noise.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/look.h"
+#include "tools/assetgen/noise.h"
 
 namespace assetgen {
 namespace {

@@ -1,8 +1,8 @@
-#include "art_common.h"
+#include "tools/assetgen/art_common.h"
 
 #include <cmath>
 
-#include "look.h"
+#include "tools/assetgen/look.h"
 
 namespace assetgen {
 

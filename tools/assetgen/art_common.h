@@ -1,8 +1,8 @@
 // Building blocks shared by several picture renderers.
 #pragma once
 
-#include "noise.h"
-#include "vec.h"
+#include "tools/assetgen/noise.h"
+#include "tools/assetgen/vec.h"
 
 namespace assetgen {
 

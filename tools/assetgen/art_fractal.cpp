@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "art.h"
-#include "look.h"
-#include "vec.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/look.h"
+#include "tools/assetgen/vec.h"
 
 namespace assetgen {
 namespace {

@@ -1,7 +1,7 @@
 // The two noise textures. Both are per-texel random values, the base that
 // the scene programs turn into value noise by filtering and octave sums.
-#include "art.h"
-#include "noise.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/noise.h"
 
 namespace assetgen {
 

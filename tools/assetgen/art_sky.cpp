@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "art.h"
-#include "art_common.h"
-#include "look.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/art_common.h"
+#include "tools/assetgen/look.h"
 
 namespace assetgen {
 namespace {

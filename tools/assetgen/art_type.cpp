@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "art.h"
-#include "art_common.h"
-#include "look.h"
-#include "text.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/art_common.h"
+#include "tools/assetgen/look.h"
+#include "tools/assetgen/text.h"
 
 namespace assetgen {
 namespace {

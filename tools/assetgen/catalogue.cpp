@@ -1,6 +1,6 @@
-#include "catalogue.h"
+#include "tools/assetgen/catalogue.h"
 
-#include "art.h"
+#include "tools/assetgen/art.h"
 
 namespace assetgen {
 

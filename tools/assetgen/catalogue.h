@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "raster.h"
-#include "stored_image.h"
+#include "tools/assetgen/raster.h"
+#include "tools/assetgen/stored_image.h"
 
 namespace assetgen {
 

@@ -1,9 +1,9 @@
-#include "contact_sheet.h"
+#include "tools/assetgen/contact_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "text.h"
+#include "tools/assetgen/text.h"
 
 namespace assetgen {
 namespace {

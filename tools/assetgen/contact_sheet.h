@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stored_image.h"
+#include "tools/assetgen/stored_image.h"
 
 namespace assetgen {
 

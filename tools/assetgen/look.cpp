@@ -1,4 +1,4 @@
-#include "look.h"
+#include "tools/assetgen/look.h"
 
 #include <array>
 #include <cmath>

@@ -4,7 +4,7 @@
 // (filmic tone curve, gentle vignette).
 #pragma once
 
-#include "vec.h"
+#include "tools/assetgen/vec.h"
 
 namespace assetgen::look {
 

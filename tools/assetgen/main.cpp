@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "art.h"
-#include "catalogue.h"
-#include "contact_sheet.h"
-#include "png_write.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/catalogue.h"
+#include "tools/assetgen/contact_sheet.h"
+#include "tools/assetgen/png_write.h"
 
 namespace {
 

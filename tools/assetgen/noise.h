@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vec.h"
+#include "tools/assetgen/vec.h"
 
 namespace assetgen {
 

@@ -1,9 +1,9 @@
-#include "png_write.h"
+#include "tools/assetgen/png_write.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "png_file.h"
+#include "tools/pngfile/png_file.h"
 
 namespace assetgen {
 namespace {

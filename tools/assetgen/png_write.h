@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "stored_image.h"
+#include "tools/assetgen/stored_image.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "tools/assetgen/raster.h"
 
 #include <cmath>
 

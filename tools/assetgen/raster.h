@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "vec.h"
+#include "tools/assetgen/vec.h"
 
 namespace assetgen {
 

@@ -1,11 +1,11 @@
-#include "stored_image.h"
+#include "tools/assetgen/stored_image.h"
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
 
-#include "noise.h"
+#include "tools/assetgen/noise.h"
 
 namespace assetgen {
 namespace {

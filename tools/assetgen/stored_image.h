@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "raster.h"
+#include "tools/assetgen/raster.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "tools/assetgen/text.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>

@@ -16,17 +16,17 @@
 
 #include <unistd.h>
 
-#include "frame_png.h"
-#include "frame_queue.h"
-#include "gl.h"
-#include "loading_screen.h"
-#include "music.h"
-#include "platform.h"
-#include "settings.h"
-#include "size_option.h"
-#include "timeline.h"
-#include "video_encoder.h"
-#include "window.h"
+#include "audio/music.h"
+#include "platform/platform.h"
+#include "render/gl.h"
+#include "scenes/timeline.h"
+#include "shell/loading_screen.h"
+#include "shell/settings.h"
+#include "shell/size_option.h"
+#include "shell/window.h"
+#include "tools/capture/frame_png.h"
+#include "tools/capture/frame_queue.h"
+#include "tools/capture/video_encoder.h"
 
 namespace {
 

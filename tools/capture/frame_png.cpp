@@ -1,6 +1,6 @@
-#include "frame_png.h"
+#include "tools/capture/frame_png.h"
 
-#include "png_file.h"
+#include "tools/pngfile/png_file.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "frame_queue.h"
+#include "tools/capture/frame_queue.h"
 
 // zlib levels: 0 stores, 9 packs tightest; see README for the measurements behind the default.
 constexpr int DefaultPngLevel = 1;

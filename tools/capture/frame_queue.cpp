@@ -1,4 +1,4 @@
-#include "frame_queue.h"
+#include "tools/capture/frame_queue.h"
 
 FrameQueue::FrameQueue(int workers, size_t capacity, Sink sink) : sink_(std::move(sink)), capacity_(capacity)
 {

@@ -1,6 +1,6 @@
-#include "video_encoder.h"
+#include "tools/capture/video_encoder.h"
 
-#include "music.h"
+#include "audio/music.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

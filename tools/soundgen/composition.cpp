@@ -1,4 +1,4 @@
-#include "composition.h"
+#include "tools/soundgen/composition.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Orbidane soundtrack: an electronic piece in A minor whose sections begin
 // exactly at the demo's scene changes.
-#include "score.h"
+#include "tools/soundgen/score.h"
 
 namespace soundgen {
 

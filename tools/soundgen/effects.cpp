@@ -1,10 +1,10 @@
-#include "effects.h"
+#include "tools/soundgen/effects.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "detmath.h"
-#include "format.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 namespace {

@@ -1,7 +1,7 @@
-#include "envelope.h"
+#include "tools/soundgen/envelope.h"
 
-#include "detmath.h"
-#include "format.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Trapezoidal state-variable filter (zero-delay feedback form): stays stable for any
 // cutoff and resonance and under fast modulation, unlike the classic Chamberlin form.
-#include "detmath.h"
-#include "format.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 

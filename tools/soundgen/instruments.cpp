@@ -1,13 +1,13 @@
-#include "instruments.h"
+#include "tools/soundgen/instruments.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "detmath.h"
-#include "envelope.h"
-#include "filter.h"
-#include "oscillator.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/envelope.h"
+#include "tools/soundgen/filter.h"
+#include "tools/soundgen/oscillator.h"
 
 namespace soundgen {
 namespace {

@@ -3,7 +3,7 @@
 // filtered noise; a mono bass and lead; supersaw pads; plucked arpeggios; FM bells.
 #include <memory>
 
-#include "score.h"
+#include "tools/soundgen/score.h"
 
 namespace soundgen {
 

@@ -1,4 +1,4 @@
-#include "levels.h"
+#include "tools/soundgen/levels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "composition.h"
-#include "format.h"
-#include "levels.h"
-#include "mp3.h"
-#include "render.h"
+#include "tools/soundgen/composition.h"
+#include "tools/soundgen/format.h"
+#include "tools/soundgen/levels.h"
+#include "tools/soundgen/mp3.h"
+#include "tools/soundgen/render.h"
 
 namespace {
 

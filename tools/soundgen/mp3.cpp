@@ -1,4 +1,4 @@
-#include "mp3.h"
+#include "tools/soundgen/mp3.h"
 
 #include <lame.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "format.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 namespace {

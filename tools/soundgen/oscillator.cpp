@@ -1,9 +1,9 @@
-#include "oscillator.h"
+#include "tools/soundgen/oscillator.h"
 
 #include <array>
 #include <vector>
 
-#include "detmath.h"
+#include "tools/soundgen/detmath.h"
 
 namespace soundgen {
 namespace {

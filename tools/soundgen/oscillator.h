@@ -4,7 +4,7 @@
 // its third-of-an-octave band, so no partial ever folds back.
 #include <cstdint>
 
-#include "format.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "tools/soundgen/render.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <pmmintrin.h>
 #endif
 
-#include "detmath.h"
-#include "effects.h"
-#include "format.h"
-#include "instruments.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/effects.h"
+#include "tools/soundgen/format.h"
+#include "tools/soundgen/instruments.h"
 
 namespace soundgen {
 namespace {

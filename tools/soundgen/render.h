@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "score.h"
+#include "tools/soundgen/score.h"
 
 namespace soundgen {
 

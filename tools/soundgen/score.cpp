@@ -1,12 +1,12 @@
-#include "score.h"
+#include "tools/soundgen/score.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
 
-#include "detmath.h"
-#include "format.h"
+#include "tools/soundgen/detmath.h"
+#include "tools/soundgen/format.h"
 
 namespace soundgen {
 namespace {

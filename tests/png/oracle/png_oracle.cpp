@@ -1,4 +1,4 @@
-#include "png_oracle.h"
+#include "tests/png/oracle/png_oracle.h"
 
 #include <png.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "zlib_oracle.h"
+#include "tests/png/oracle/zlib_oracle.h"
 
 // What libpng is asked to write. Rows are in the file's sample layout: height rows of
 // (width * bits per pixel + 7) / 8 bytes, 16-bit samples big-endian.

@@ -1,4 +1,4 @@
-#include "zlib_oracle.h"
+#include "tests/png/oracle/zlib_oracle.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "reference.h"
+#include "tests/png/reference/reference.h"
 
 #include <algorithm>
 #include <cstdlib>
