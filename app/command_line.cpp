@@ -9,28 +9,53 @@
 #include "scenes/timeline.h"
 #include "shell/size_option.h"
 
-const char commandLineUsage[] =
-    "Usage: orbidane [options]\n"
-    "Plays the Orbidane demo. Without options the setup dialog comes first; --size, --fullscreen,\n"
-    "--low, --no-music, --start and --benchmark start the presentation at once instead (800 x 450,\n"
-    "windowed, high quality and music on unless said otherwise).\n"
-    "\n"
-    "  --size WxH      window size in pixels (fullscreen: a mode the display has)\n"
-    "  --fullscreen    switch the display to that size\n"
-    "  --low           low picture quality\n"
-    "  --no-music      without the soundtrack\n"
-    "  --start T       begin at demo time T seconds (0 to 500)\n"
-    "  --benchmark     play a few seconds of every scene at a fixed step, without music, and\n"
-    "                  print the frame times (takes --size, --low, --fullscreen, --scale)\n"
-    "  --scale F       draw the frames at F (0.1 to 1) times the window's size and stretch them\n"
-    "                  over it: fewer pixels for a slow graphics card (default 1)\n"
-    "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
-    "  --load-times    say where the time from Start to the first frame went (standard error)\n"
-    "  --help          this text\n"
-    "  --version       the program's version\n"
-    "\n"
-    "Keys: Escape ends, Space pauses and resumes, Left and Right seek 10 s, Home goes back to\n"
-    "the start.\n";
+namespace {
+
+// A limit as the messages write it: 0.1, 500.
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+const std::string minScale = number(MinRenderScale);
+const std::string lastStart = number(TimelineEnd);
+
+}  // namespace
+
+std::string commandLineUsage()
+{
+    const DemoSettings& opening = openingSettings;
+    return "Usage: orbidane [options]\n"
+           "Plays the Orbidane demo. Without options the setup dialog comes first; --size, --fullscreen,\n"
+           "--low, --no-music, --start and --benchmark start the presentation at once instead (" +
+           std::to_string(opening.width) + " x " + std::to_string(opening.height) + ",\n" +
+           (opening.fullscreen ? "fullscreen" : "windowed") + ", " + (opening.lowQuality ? "low" : "high") +
+           " quality and music " + (opening.musicOn ? "on" : "off") +
+           " unless said otherwise).\n"
+           "\n"
+           "  --size WxH      window size in pixels (fullscreen: a mode the display has)\n"
+           "  --fullscreen    switch the display to that size\n"
+           "  --low           low picture quality\n"
+           "  --no-music      without the soundtrack\n"
+           "  --start T       begin at demo time T seconds (0 to " +
+           lastStart +
+           ")\n"
+           "  --benchmark     play a few seconds of every scene at a fixed step, without music, and\n"
+           "                  print the frame times (takes --size, --low, --fullscreen, --scale)\n"
+           "  --scale F       draw the frames at F (" +
+           minScale +
+           " to 1) times the window's size and stretch them\n"
+           "                  over it: fewer pixels for a slow graphics card (default 1)\n"
+           "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
+           "  --load-times    say where the time from Start to the first frame went (standard error)\n"
+           "  --help          this text\n"
+           "  --version       the program's version\n"
+           "\n"
+           "Keys: Escape ends, Space pauses and resumes, Left and Right seek 10 s, Home goes back to\n"
+           "the start.\n";
+}
 
 namespace {
 
@@ -63,9 +88,9 @@ std::string parseScale(const std::string& text, ScaleSetting& scale)
         return {};
     }
     if (!parseNumber(text.c_str(), scale.fixed))
-        return "--scale needs a number from 0.1 to 1 or auto, not '" + text + "'";
+        return "--scale needs a number from " + minScale + " to 1 or auto, not '" + text + "'";
     if (scale.fixed < MinRenderScale || scale.fixed > 1.0f)
-        return "--scale must be between 0.1 and 1, not '" + text + "'";
+        return "--scale must be between " + minScale + " and 1, not '" + text + "'";
     return {};
 }
 
@@ -82,11 +107,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             return line;
         }
         if (option == "--fullscreen") {
-            line.fullscreen = true;
+            line.settings.fullscreen = true;
         } else if (option == "--low") {
-            line.lowQuality = true;
+            line.settings.lowQuality = true;
         } else if (option == "--no-music") {
-            line.musicOn = false;
+            line.settings.musicOn = false;
             sawBenchmarkOnlyOption = true;
         } else if (option == "--benchmark") {
             line.benchmark = true;
@@ -104,14 +129,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (i + 1 >= argc)
                 return failure(option + " needs a value");
             const char* value = argv[++i];
-            if (option == "--size" && parseSize(value, line.width, line.height) != SizeParse::Ok)
+            if (option == "--size" && parseSize(value, line.settings.width, line.settings.height) != SizeParse::Ok)
                 return failure("--size needs WIDTHxHEIGHT between 1x1 and " + std::to_string(MaxSide) + "x" +
                                std::to_string(MaxSide) + ", not '" + value + "'");
             if (option == "--start") {
                 if (!parseNumber(value, line.start))
                     return failure(std::string("--start needs a number of seconds, not '") + value + "'");
                 if (line.start < 0.0f || line.start > TimelineEnd)
-                    return failure(std::string("--start must be between 0 and 500 seconds, not '") + value + "'");
+                    return failure("--start must be between 0 and " + lastStart + " seconds, not '" + value + "'");
                 sawBenchmarkOnlyOption = true;
             }
         } else {
@@ -122,6 +147,6 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     if (line.benchmark && sawBenchmarkOnlyOption)
         return failure("--benchmark plays without music from its own times: no --start or --no-music");
     if (line.benchmark)
-        line.musicOn = false;
+        line.settings.musicOn = false;
     return line;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "shell/settings.h"
+
 // The size the frames are drawn at: a fixed fraction of the window's (1: the window's own), or
 // per scene what holds the frame rate.
 struct ScaleSetting {
@@ -17,17 +19,13 @@ struct CommandLine {
 
     // Any setting option starts the presentation without the dialog, from its opening state.
     bool skipDialog = false;
-    int width = 800;
-    int height = 450;
-    bool fullscreen = false;
-    bool lowQuality = false;
-    bool musicOn = true;
+    DemoSettings settings = openingSettings;
     float start = 0.0f;  // demo seconds
     bool benchmark = false;
     bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
     ScaleSetting scale;
 };
 
-extern const char commandLineUsage[];
+std::string commandLineUsage();
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

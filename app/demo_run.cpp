@@ -126,10 +126,9 @@ bool DemoRun::setUp()
     // The pictures decode from now on, also while the dialog is open.
     pictures_ = scenePictures();
     startPictureDecoding(pictures_);
-    if (line_.skipDialog)
-        settings_ = {line_.lowQuality, line_.musicOn, line_.fullscreen, line_.width, line_.height};
+    settings_ = line_.skipDialog ? line_.settings : settingsWithoutDialog;
     // The soundtrack too (the dialog ticks the music on as it opens); turned off there, it stops.
-    if (line_.musicOn || !line_.skipDialog)
+    if (line_.settings.musicOn || !line_.skipDialog)
         music_.start();
     if (!line_.skipDialog) {
         switch (runSetupDialog(settings_, [this] { return workAhead(); })) {

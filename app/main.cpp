@@ -24,13 +24,13 @@ int main(int argc, char** argv)
     const CommandLine line = parseCommandLine(argc, argv);
     switch (line.action) {
     case CommandLine::Action::Help:
-        std::fputs(commandLineUsage, stdout);
+        std::fputs(commandLineUsage().c_str(), stdout);
         return ExitChosen;
     case CommandLine::Action::Version:
         std::printf("orbidane %s\n", ORBIDANE_VERSION);
         return ExitChosen;
     case CommandLine::Action::Error:
-        std::fprintf(stderr, "orbidane: %s\n%s", line.error.c_str(), commandLineUsage);
+        std::fprintf(stderr, "orbidane: %s\n%s", line.error.c_str(), commandLineUsage().c_str());
         return ExitUsage;
     case CommandLine::Action::Run:
         break;

@@ -1,25 +1,18 @@
 #include "shell/setup_dialog.h"
 
-const WindowSizeEntry windowSizes[WindowSizeCount] = {
-    {"800 x 450 ", 800, 450},
-    {"1024 x 576", 1024, 576},
-    {"1280 x 720", 1280, 720},
-    {"1920 x 1080", 1920, 1080},
-};
-
 void SetupDialog::opened(platform::DialogControls& controls)
 {
     using namespace dialog_id;
-    for (const WindowSizeEntry& entry : windowSizes)
-        controls.addComboString(WindowSize, entry.text);
+    for (const WindowSizeChoice& choice : windowSizeChoices)
+        controls.addComboString(WindowSize, choice.text);
     // Width and height are left alone: only a selection change writes them.
-    controls.setComboSelection(WindowSize, 0);
-    controls.setChecked(Fullscreen, false);
-    settings.fullscreen = false;
-    controls.setChecked(LowQuality, false);
-    settings.lowQuality = false;
-    controls.setChecked(MusicOn, true);
-    settings.musicOn = true;
+    controls.setComboSelection(WindowSize, openingSizeChoice);
+    controls.setChecked(Fullscreen, openingSettings.fullscreen);
+    settings.fullscreen = openingSettings.fullscreen;
+    controls.setChecked(LowQuality, openingSettings.lowQuality);
+    settings.lowQuality = openingSettings.lowQuality;
+    controls.setChecked(MusicOn, openingSettings.musicOn);
+    settings.musicOn = openingSettings.musicOn;
 }
 
 void SetupDialog::command(platform::DialogControls& controls, int controlId, platform::Notification notification)
@@ -42,9 +35,9 @@ void SetupDialog::command(platform::DialogControls& controls, int controlId, pla
     }
     if (notification == platform::Notification::SelectionChange && controlId == WindowSize) {
         const int index = controls.comboSelection(WindowSize);
-        if (index >= 0 && index < WindowSizeCount) {
-            settings.width = windowSizes[index].width;
-            settings.height = windowSizes[index].height;
+        if (index >= 0 && index < windowSizeChoiceCount) {
+            settings.width = windowSizeChoices[index].width;
+            settings.height = windowSizeChoices[index].height;
         }
         return;
     }

@@ -8,14 +8,6 @@
 
 namespace dialog_id = platform::dialog_id;
 
-struct WindowSizeEntry {
-    const char* text;
-    int width;
-    int height;
-};
-constexpr int WindowSizeCount = 4;
-extern const WindowSizeEntry windowSizes[WindowSizeCount];
-
 class SetupDialog final : public platform::DialogLogic {
 public:
     // The settings the dialog starts from and writes into, and the work to do while it waits

@@ -31,24 +31,24 @@ TEST(CommandLine, SettingsStartWithoutTheDialogFromItsOpeningState)
 
     const CommandLine size = parse({"--size", "1000x300"});
     EXPECT_TRUE(size.skipDialog);
-    EXPECT_EQ(size.width, 1000);
-    EXPECT_EQ(size.height, 300);
-    EXPECT_TRUE(size.musicOn);
-    EXPECT_FALSE(size.fullscreen);
-    EXPECT_FALSE(size.lowQuality);
+    EXPECT_EQ(size.settings.width, 1000);
+    EXPECT_EQ(size.settings.height, 300);
+    EXPECT_TRUE(size.settings.musicOn);
+    EXPECT_FALSE(size.settings.fullscreen);
+    EXPECT_FALSE(size.settings.lowQuality);
 
     const CommandLine all = parse({"--fullscreen", "--low", "--no-music", "--start", "12.5"});
     EXPECT_TRUE(all.skipDialog);
-    EXPECT_EQ(all.width, 800);
-    EXPECT_EQ(all.height, 450);
-    EXPECT_TRUE(all.fullscreen);
-    EXPECT_TRUE(all.lowQuality);
-    EXPECT_FALSE(all.musicOn);
+    EXPECT_EQ(all.settings.width, 800);
+    EXPECT_EQ(all.settings.height, 450);
+    EXPECT_TRUE(all.settings.fullscreen);
+    EXPECT_TRUE(all.settings.lowQuality);
+    EXPECT_FALSE(all.settings.musicOn);
     EXPECT_EQ(all.start, 12.5f);
 
     const CommandLine bench = parse({"--benchmark", "--low"});
     EXPECT_TRUE(bench.benchmark);
-    EXPECT_FALSE(bench.musicOn);
+    EXPECT_FALSE(bench.settings.musicOn);
 
     EXPECT_EQ(parse({"--size", "2x2", "--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::Version);

@@ -46,7 +46,7 @@ TEST(LoadingLayout, MatchesTheGeometryAt800x450)
 
 TEST(LoadingLayout, FullBarAtStepEightForEveryDialogSize)
 {
-    for (const WindowSizeEntry& size : windowSizes) {
+    for (const WindowSizeChoice& size : windowSizeChoices) {
         const LoadingLayout full = loadingLayout(size.width, size.height, 8);
         EXPECT_EQ(full.fillRight, full.barRight) << size.text;
     }
