@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,81 +134,105 @@ std::vector<double> parseTimes(const char* text)
     }
 }
 
-Options parseOptions(int argc, char** argv)
+// One option: its name, whether a value follows it, and what it sets.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    void (*apply)(Options& options, const char* value);
+};
+
+// Adding an option: a row here, its field in Options and its line in Usage.
+constexpr OptionRow optionRows[] = {
+    {"--help", false,
+     [](Options&, const char*) {
+         std::fputs(Usage, stdout);
+         std::exit(0);
+     }},
+    {"--no-audio", false, [](Options& options, const char*) { options.audio = false; }},
+    {"--at", true, [](Options& options, const char* value) { options.times = parseTimes(value); }},
+    {"--from", true, [](Options& options, const char* value) { options.from = parseNumber("--from", value); }},
+    {"--to", true, [](Options& options, const char* value) { options.to = parseNumber("--to", value); }},
+    {"--size", true, [](Options& options, const char* value) { parseSizeOption(value, options); }},
+    {"--fps", true,
+     [](Options& options, const char* value) {
+         options.fps = parseNumber("--fps", value);
+         if (options.fps <= 0.0 || options.fps > 1000.0)
+             fail("--fps must be above 0 and at most 1000");
+     }},
+    {"--quality", true,
+     [](Options& options, const char* value) {
+         if (std::strcmp(value, "high") != 0 && std::strcmp(value, "low") != 0)
+             fail(std::string("--quality is high or low, not '") + value + "'");
+         options.lowQuality = std::strcmp(value, "low") == 0;
+     }},
+    {"--out", true, [](Options& options, const char* value) { options.out = value; }},
+    {"--video", true, [](Options& options, const char* value) { options.video = value; }},
+    {"--encoder-args", true, [](Options& options, const char* value) { options.encoderOptions = value; }},
+    {"--png-level", true,
+     [](Options& options, const char* value) { options.pngLevel = wholeNumber("--png-level", value, 0, 9); }},
+    {"--crf", true, [](Options& options, const char* value) { options.crf = wholeNumber("--crf", value, 0, 51); }},
+};
+
+// The names of the options given, for the checks of what goes together.
+using GivenOptions = std::set<std::string>;
+
+// Each option's own value, in command-line order (the last of a repeated option wins).
+Options readOptions(int argc, char** argv, GivenOptions& given)
 {
     Options options;
-    bool haveAt = false;
-    bool haveFrom = false;
-    bool haveTo = false;
-    bool havePngLevel = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(Usage, stdout);
-            std::exit(0);
+        const std::string name = argv[i];
+        const auto row = std::find_if(std::begin(optionRows), std::end(optionRows),
+                                      [&](const OptionRow& r) { return name == r.name; });
+        const bool known = row != std::end(optionRows);
+        const char* value = nullptr;
+        if (!known || row->takesValue) {
+            if (i + 1 >= argc)
+                fail(name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument '" + name + "'");
+            value = argv[++i];
         }
-        if (option == "--no-audio") {
-            options.audio = false;
-            continue;
-        }
-        if (i + 1 >= argc)
-            fail(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument '" + option + "'");
-        const char* value = argv[++i];
-        if (option == "--at") {
-            options.times = parseTimes(value);
-            haveAt = true;
-        } else if (option == "--from") {
-            options.from = parseNumber("--from", value);
-            haveFrom = true;
-        } else if (option == "--to") {
-            options.to = parseNumber("--to", value);
-            haveTo = true;
-        } else if (option == "--size") {
-            parseSizeOption(value, options);
-        } else if (option == "--fps") {
-            options.fps = parseNumber("--fps", value);
-            if (options.fps <= 0.0 || options.fps > 1000.0)
-                fail("--fps must be above 0 and at most 1000");
-        } else if (option == "--quality") {
-            if (std::strcmp(value, "high") != 0 && std::strcmp(value, "low") != 0)
-                fail(std::string("--quality is high or low, not '") + value + "'");
-            options.lowQuality = std::strcmp(value, "low") == 0;
-        } else if (option == "--out") {
-            options.out = value;
-        } else if (option == "--video") {
-            options.video = value;
-        } else if (option == "--encoder-args") {
-            options.encoderOptions = value;
-        } else if (option == "--png-level") {
-            options.pngLevel = wholeNumber("--png-level", value, 0, 9);
-            havePngLevel = true;
-        } else if (option == "--crf") {
-            options.crf = wholeNumber("--crf", value, 0, 51);
-        } else {
-            fail("unknown option '" + option + "' (see --help)");
-        }
+        if (!known)
+            fail("unknown option '" + name + "' (see --help)");
+        row->apply(options, value);
+        given.insert(name);
     }
-    if (!options.video.empty()) {
-        if (haveAt)
-            fail("--video takes a range (--from A --to B), not --at");
-        if (!options.out.empty())
-            fail("--video names the output file; leave out --out");
-        if (!knownVideoExtension(options.video))
-            fail("--video needs a file name ending in .mp4, .mkv or .webm, not '" + options.video + "'");
-        if (options.width % 2 != 0 || options.height % 2 != 0)
-            fail("a video needs an even width and height (--size)");
-        if (havePngLevel)
-            fail("--png-level goes with PNG output, not --video");
-        if (!haveFrom && !haveTo) {
-            haveFrom = haveTo = true;
-            options.to = TimelineEnd;  // nothing new is shown after it
-        }
-    } else if (!options.audio || options.crf != Options().crf || !options.encoderOptions.empty()) {
-        fail("--crf, --encoder-args and --no-audio go with --video");
-    } else if (haveAt == (haveFrom || haveTo)) {
+    return options;
+}
+
+// A video takes a range (all of the demo unless given), no PNG options; the encoder's options
+// go with a video only.
+void checkVideoOptions(Options& options, GivenOptions& given)
+{
+    if (options.video.empty()) {
+        if (!options.audio || options.crf != Options().crf || !options.encoderOptions.empty())
+            fail("--crf, --encoder-args and --no-audio go with --video");
+        return;
+    }
+    if (given.count("--at"))
+        fail("--video takes a range (--from A --to B), not --at");
+    if (!options.out.empty())
+        fail("--video names the output file; leave out --out");
+    if (!knownVideoExtension(options.video))
+        fail("--video needs a file name ending in .mp4, .mkv or .webm, not '" + options.video + "'");
+    if (options.width % 2 != 0 || options.height % 2 != 0)
+        fail("a video needs an even width and height (--size)");
+    if (given.count("--png-level"))
+        fail("--png-level goes with PNG output, not --video");
+    if (!given.count("--from") && !given.count("--to")) {
+        given.insert({"--from", "--to"});
+        options.to = TimelineEnd;  // nothing new is shown after it
+    }
+}
+
+// Either listed times or a range, and where their frames go.
+void checkFramesWanted(Options& options, const GivenOptions& given)
+{
+    const bool at = given.count("--at") != 0;
+    const bool from = given.count("--from") != 0;
+    const bool to = given.count("--to") != 0;
+    if (options.video.empty() && at == (from || to))
         fail("give either --at T or --from A --to B (see --help)");
-    }
-    if (haveAt) {
+    if (at) {
         options.single = options.times.size() == 1;
         if (options.out.empty())
             options.out = options.single ? "frame.png" : "frames";
@@ -214,7 +240,7 @@ Options parseOptions(int argc, char** argv)
             if (t < 0.0)
                 fail("times start at 0");
     } else {
-        if (!haveFrom || !haveTo)
+        if (!from || !to)
             fail("--from and --to go together");
         if (options.from > options.to)
             fail("--from must not be after --to");
@@ -225,6 +251,14 @@ Options parseOptions(int argc, char** argv)
     }
     if (options.from < 0.0)
         fail("times start at 0");
+}
+
+Options parseOptions(int argc, char** argv)
+{
+    GivenOptions given;
+    Options options = readOptions(argc, argv, given);
+    checkVideoOptions(options, given);
+    checkFramesWanted(options, given);
     return options;
 }
 
