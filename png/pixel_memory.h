@@ -1,8 +1,5 @@
-// Storage for decoded pictures. A fresh page costs a fault on its first write, and where a fault
-// per 4 KiB page costs about as much as decoding the bytes in it (light virtual machines above
-// all), large blocks are mapped whole, aligned to 2 MiB and advised for transparent huge pages (on
-// Linux; elsewhere, and for small blocks, plain new and delete). The bytes are left as they are
-// until written: the decoder writes every one.
+// Storage for decoded pictures: the platform's large blocks (platform/large_blocks.h), whose bytes
+// are left as they are until written; the decoder writes every one.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-void* allocatePixelMemory(size_t bytes);
-void freePixelMemory(void* block, size_t bytes);
+#include "platform/large_blocks.h"
 
 template <class T>
 struct PixelAllocator {
@@ -24,8 +20,8 @@ struct PixelAllocator {
     {
     }
 
-    T* allocate(size_t count) { return static_cast<T*>(allocatePixelMemory(count * sizeof(T))); }
-    void deallocate(T* block, size_t count) noexcept { freePixelMemory(block, count * sizeof(T)); }
+    T* allocate(size_t count) { return static_cast<T*>(platform::allocateLargeBlock(count * sizeof(T))); }
+    void deallocate(T* block, size_t count) noexcept { platform::freeLargeBlock(block, count * sizeof(T)); }
 
     // Growing without a value leaves the new elements unwritten (default-initialised).
     template <class U>

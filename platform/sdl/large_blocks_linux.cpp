@@ -1,10 +1,12 @@
-#include "png/pixel_memory.h"
-
-#include <cstdint>
-
-#if defined(__linux__)
+// Large blocks on Linux: mapped whole on 2 MiB boundaries and advised for huge pages.
 #include <sys/mman.h>
 
+#include <cstdint>
+#include <new>
+
+#include "platform/large_blocks.h"
+
+namespace platform {
 namespace {
 
 constexpr size_t hugePage = size_t(2) << 20;
@@ -19,7 +21,7 @@ size_t roundUp(size_t value, size_t step)
 
 }  // namespace
 
-void* allocatePixelMemory(size_t bytes)
+void* allocateLargeBlock(size_t bytes)
 {
     if (bytes < mappedFrom)
         return ::operator new(bytes);
@@ -39,7 +41,7 @@ void* allocatePixelMemory(size_t bytes)
     return reinterpret_cast<void*>(aligned);
 }
 
-void freePixelMemory(void* block, size_t bytes)
+void freeLargeBlock(void* block, size_t bytes)
 {
     if (bytes < mappedFrom)
         ::operator delete(block);
@@ -47,16 +49,4 @@ void freePixelMemory(void* block, size_t bytes)
         munmap(block, roundUp(bytes, hugePage));
 }
 
-#else
-
-void* allocatePixelMemory(size_t bytes)
-{
-    return ::operator new(bytes);
-}
-
-void freePixelMemory(void* block, size_t)
-{
-    ::operator delete(block);
-}
-
-#endif
+}  // namespace platform
