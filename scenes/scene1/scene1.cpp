@@ -11,7 +11,7 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const SceneTexture textures[] = {{"resources/2a", 0, 1, "logo", 1}};
+const SceneTexture textures[] = {{.path = "resources/2a", .mipmap = false, .flip = true, .sampler = "logo", .unit = 1}};
 enum { Logo };
 GLuint textureHandles[std::size(textures)];
 
@@ -59,15 +59,16 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene1PostFragment, scene1SceneFragment},
-    {scene1PostFragment, scene1SceneFragment},  // one source set for both qualities
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene1PostFragment, .sceneFragment = scene1SceneFragment},
+    // One source set for both qualities.
+    .lowQuality = {.postFragment = scene1PostFragment, .sceneFragment = scene1SceneFragment},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene1

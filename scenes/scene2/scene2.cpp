@@ -11,7 +11,8 @@ State state;
 namespace {
 
 ScenePrograms programs;
-const SceneTexture textures[] = {{"resources/n1", 1, 1, "texture0", 1}};
+const SceneTexture textures[] = {
+    {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1}};
 enum { Noise };
 GLuint textureHandles[std::size(textures)];
 
@@ -105,15 +106,15 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene2PostFragmentHigh, scene2SceneFragmentHigh},
-    {scene2PostFragmentLow, scene2SceneFragmentLow},
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene2PostFragmentHigh, .sceneFragment = scene2SceneFragmentHigh},
+    .lowQuality = {.postFragment = scene2PostFragmentLow, .sceneFragment = scene2SceneFragmentLow},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene2

@@ -13,9 +13,9 @@ namespace {
 ScenePrograms programs;
 // In load order; the draw binds them in unit order.
 const SceneTexture textures[] = {
-    {"resources/1a", 1, 1, "image", 2},
-    {"resources/1b", 0, 1, "logo", 0},
-    {"resources/1c", 1, 1, "imagebk", 1},
+    {.path = "resources/1a", .mipmap = true, .flip = true, .sampler = "image", .unit = 2},
+    {.path = "resources/1b", .mipmap = false, .flip = true, .sampler = "logo", .unit = 0},
+    {.path = "resources/1c", .mipmap = true, .flip = true, .sampler = "imagebk", .unit = 1},
 };
 enum { Image, Logo, ImageBackground };
 GLuint textureHandles[std::size(textures)];
@@ -81,15 +81,15 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene3PostFragmentHigh, scene3SceneFragmentHigh},
-    {scene3PostFragmentLow, scene3SceneFragmentLow},
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene3PostFragmentHigh, .sceneFragment = scene3SceneFragmentHigh},
+    .lowQuality = {.postFragment = scene3PostFragmentLow, .sceneFragment = scene3SceneFragmentLow},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene3

@@ -12,8 +12,8 @@ namespace {
 
 ScenePrograms programs;
 const SceneTexture textures[] = {
-    {"resources/n2", 1, 1, "texture0", 1},
-    {"resources/36", 1, 1, "image", 0},
+    {.path = "resources/n2", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/36", .mipmap = true, .flip = true, .sampler = "image", .unit = 0},
 };
 enum { Noise, Image };
 GLuint textureHandles[std::size(textures)];
@@ -54,15 +54,15 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene4PostFragmentHigh, scene4SceneFragmentHigh},
-    {scene4PostFragmentLow, scene4SceneFragmentLow},
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene4PostFragmentHigh, .sceneFragment = scene4SceneFragmentHigh},
+    .lowQuality = {.postFragment = scene4PostFragmentLow, .sceneFragment = scene4SceneFragmentLow},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene4

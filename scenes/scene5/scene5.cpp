@@ -12,9 +12,9 @@ namespace {
 
 ScenePrograms programs;
 const SceneTexture textures[] = {
-    {"resources/5a", 1, 1, "convexa", 1},
-    {"resources/5b", 1, 1, "year", 2},
-    {"resources/29", 1, 1, "image", 0},
+    {.path = "resources/5a", .mipmap = true, .flip = true, .sampler = "convexa", .unit = 1},
+    {.path = "resources/5b", .mipmap = true, .flip = true, .sampler = "year", .unit = 2},
+    {.path = "resources/29", .mipmap = true, .flip = true, .sampler = "image", .unit = 0},
 };
 enum { EventLogo, Year, Image };
 GLuint textureHandles[std::size(textures)];
@@ -74,15 +74,16 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene5PostFragment, scene5SceneFragment},
-    {scene5PostFragment, scene5SceneFragment},  // one source set for both qualities
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene5PostFragment, .sceneFragment = scene5SceneFragment},
+    // One source set for both qualities.
+    .lowQuality = {.postFragment = scene5PostFragment, .sceneFragment = scene5SceneFragment},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene5

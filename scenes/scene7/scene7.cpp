@@ -14,10 +14,10 @@ namespace {
 ScenePrograms programs;
 // The noise is the scene pass's; the three greetings are the post pass's.
 const SceneTexture textures[] = {
-    {"resources/n1", 1, 1, "texture0", 1},
-    {"resources/7a", 1, 1, "merovane", 0},
-    {"resources/7b", 1, 1, "talquin", 1},
-    {"resources/7c", 1, 1, "sorbel", 2},
+    {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/7a", .mipmap = true, .flip = true, .sampler = "merovane", .unit = 0},
+    {.path = "resources/7b", .mipmap = true, .flip = true, .sampler = "talquin", .unit = 1},
+    {.path = "resources/7c", .mipmap = true, .flip = true, .sampler = "sorbel", .unit = 2},
 };
 enum { Noise, Merovane, Talquin, Sorbel };
 GLuint textureHandles[std::size(textures)];
@@ -126,15 +126,15 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene7PostFragmentHigh, scene7SceneFragmentHigh},
-    {scene7PostFragmentLow, scene7SceneFragmentLow},
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene7PostFragmentHigh, .sceneFragment = scene7SceneFragmentHigh},
+    .lowQuality = {.postFragment = scene7PostFragmentLow, .sceneFragment = scene7SceneFragmentLow},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene7

@@ -14,13 +14,26 @@ namespace {
 ScenePrograms programs;
 // Picture k is row k - 1; each is bound alone, to the one sampler.
 const SceneTexture textures[] = {
-    {"resources/1", 1, 1, "texture0", 1},  {"resources/2", 1, 1, "texture0", 1},  {"resources/3", 1, 1, "texture0", 1},
-    {"resources/4", 1, 1, "texture0", 1},  {"resources/5", 1, 1, "texture0", 1},  {"resources/6", 1, 1, "texture0", 1},
-    {"resources/7", 1, 1, "texture0", 1},  {"resources/8", 1, 1, "texture0", 1},  {"resources/9", 1, 1, "texture0", 1},
-    {"resources/10", 1, 1, "texture0", 1}, {"resources/11", 1, 1, "texture0", 1}, {"resources/12", 1, 1, "texture0", 1},
-    {"resources/13", 1, 1, "texture0", 1}, {"resources/14", 1, 1, "texture0", 1}, {"resources/15", 1, 1, "texture0", 1},
-    {"resources/16", 1, 1, "texture0", 1}, {"resources/17", 1, 1, "texture0", 1}, {"resources/18", 1, 1, "texture0", 1},
-    {"resources/19", 1, 1, "texture0", 1}, {"resources/20", 1, 1, "texture0", 1},
+    {.path = "resources/1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/2", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/3", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/4", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/5", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/6", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/7", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/8", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/9", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/10", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/11", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/12", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/13", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/14", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/15", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/16", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/17", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/18", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/19", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
+    {.path = "resources/20", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
 };
 static_assert(std::size(textures) == PictureCount);
 GLuint textureHandles[std::size(textures)];
@@ -87,15 +100,15 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene8PostFragmentHigh, scene8SceneFragmentHigh},
-    {scene8PostFragmentLow, scene8SceneFragmentLow},
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene8PostFragmentHigh, .sceneFragment = scene8SceneFragmentHigh},
+    .lowQuality = {.postFragment = scene8PostFragmentLow, .sceneFragment = scene8SceneFragmentLow},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene8

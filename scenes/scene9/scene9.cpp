@@ -13,9 +13,9 @@ namespace {
 ScenePrograms programs;
 // The text is the post pass's.
 const SceneTexture textures[] = {
-    {"resources/9a", 1, 1, "logo", 0},
-    {"resources/9b", 1, 1, "text", 1},
-    {"resources/27", 1, 1, "image", 2},
+    {.path = "resources/9a", .mipmap = true, .flip = true, .sampler = "logo", .unit = 0},
+    {.path = "resources/9b", .mipmap = true, .flip = true, .sampler = "text", .unit = 1},
+    {.path = "resources/27", .mipmap = true, .flip = true, .sampler = "image", .unit = 2},
 };
 enum { Logo, Text, Image };
 GLuint textureHandles[std::size(textures)];
@@ -50,15 +50,16 @@ void update(float t, float dt, ViewSize view)
 }
 
 const SceneDefinition definition = {
-    {scene9PostFragment, scene9SceneFragment},
-    {scene9PostFragment, scene9SceneFragment},  // one source set for both qualities
-    textures,
-    std::size(textures),
-    &programs,
-    textureHandles,
-    update,
-    draw,
-    resetState<state>,
+    .highQuality = {.postFragment = scene9PostFragment, .sceneFragment = scene9SceneFragment},
+    // One source set for both qualities.
+    .lowQuality = {.postFragment = scene9PostFragment, .sceneFragment = scene9SceneFragment},
+    .textures = textures,
+    .textureCount = std::size(textures),
+    .programs = &programs,
+    .textureHandles = textureHandles,
+    .update = update,
+    .draw = draw,
+    .reset = resetState<state>,
 };
 
 }  // namespace scene9
