@@ -18,22 +18,10 @@ namespace {
 constexpr double StepsPerSecond = 60.0;
 constexpr double SecondsPerScene = 2.0;
 
-using Clock = std::chrono::steady_clock;
-
 double nearestRank(const std::vector<double>& sorted, double fraction)
 {
     const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
-
-// False when the user wants out.
-bool answerEvents(DemoWindow& window)
-{
-    bool goOn = true;
-    platform::Event event;
-    while (platform::pollEvent(event))
-        goOn = window.handle(event) && goOn;
-    return goOn;
 }
 
 // The middle seconds of the scene's window, where it has long settled in.
@@ -41,56 +29,6 @@ float benchmarkStart(int scene)
 {
     const double length = sceneEnds[scene] - sceneStart(scene);
     return static_cast<float>(sceneStart(scene) + (length - SecondsPerScene) / 2.0);
-}
-
-// Frames measured at one scale setting, scene after scene.
-struct Measured {
-    std::vector<FrameStats> scenes;
-    std::vector<float> scales;  // each scene's at its last frame
-    std::vector<double> all;    // every frame's time in milliseconds
-};
-
-// Plays the benchmark seconds of play-order scene `scene` from their start, every frame drawn and
-// swapped, into `times` (milliseconds); false when the user wants out.
-bool playScene(int scene, DemoWindow& window, ScaledTimeline& timeline, std::vector<double>& times)
-{
-    const int frames = static_cast<int>(SecondsPerScene * StepsPerSecond);
-    const float from = benchmarkStart(scene);
-    stepPresentationTo(from);
-    times.clear();
-    Clock::time_point previous = Clock::now();
-    for (int k = 0; k < frames; ++k) {
-        if (!answerEvents(window))
-            return false;
-        timeline.render(static_cast<float>(from + k / StepsPerSecond), window.size());
-        platform::swapBuffers();
-        const Clock::time_point now = Clock::now();
-        const std::chrono::duration<double> took = now - previous;
-        timeline.frameTook(took.count());
-        times.push_back(1000.0 * took.count());
-        previous = now;
-    }
-    return true;
-}
-
-// Measures a scene's benchmark seconds and adds them to `measured`. The automatic scale first
-// plays them over and over until it holds, as it does early in a scene of the run; false when the
-// user wants out.
-bool measureScene(int scene, DemoWindow& window, ScaledTimeline& timeline, bool settleFirst, Measured& measured)
-{
-    std::vector<double> times;
-    if (settleFirst) {
-        do {
-            if (!playScene(scene, window, timeline, times))
-                return false;
-        } while (!timeline.settled());
-    }
-    if (!playScene(scene, window, timeline, times))
-        return false;
-    measured.all.insert(measured.all.end(), times.begin(), times.end());
-    measured.scenes.push_back(frameStats(times));
-    measured.scales.push_back(timeline.scale());
-    return true;
 }
 
 struct Row {
@@ -140,22 +78,64 @@ FrameStats frameStats(std::vector<double> milliseconds)
     return stats;
 }
 
-bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings, ScaleSetting scale)
+Benchmark::Benchmark(const DemoSettings& settings, ScaleSetting scale)
+    : settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f), timeline_(scale),
+      fullTimeline_(ScaleSetting{})
 {
-    ScaledTimeline timeline(scale);
-    Measured measured;
-    // Below a fixed scale every scene also plays at 1 just before, so that the gain is measured
-    // under the same load of the machine.
-    const bool compare = !scale.automatic && scale.fixed < 1.0f;
-    ScaledTimeline fullTimeline(ScaleSetting{});
-    Measured full;
-    for (int scene = 0; scene < SceneCount; ++scene) {
-        if (compare && !measureScene(scene, window, fullTimeline, false, full))
-            return false;
-        if (!measureScene(scene, window, timeline, scale.automatic, measured))
-            return false;
-    }
+    startPass();
+}
 
+// A pass measures one scene at one setting: below a fixed scale every scene plays at 1 just
+// before, so that the gain is measured under the same load of the machine; the automatic scale
+// first plays the scene over and over until it holds, as it does early in a scene of the run.
+void Benchmark::startPass()
+{
+    atFull_ = compare_ && !atFull_;
+    settling_ = !atFull_ && scale_.automatic;
+}
+
+bool Benchmark::frame(ViewSize window)
+{
+    ScaledTimeline& timeline = atFull_ ? fullTimeline_ : timeline_;
+    const float from = benchmarkStart(scene_);
+    if (frame_ == 0) {
+        stepPresentationTo(from);
+        times_.clear();
+        previous_ = Clock::now();
+    }
+    timeline.render(static_cast<float>(from + frame_ / StepsPerSecond), window);
+    platform::swapBuffers();
+    const Clock::time_point now = Clock::now();
+    const std::chrono::duration<double> took = now - previous_;
+    timeline.frameTook(took.count());
+    times_.push_back(1000.0 * took.count());
+    previous_ = now;
+    if (++frame_ < static_cast<int>(SecondsPerScene * StepsPerSecond))
+        return true;
+
+    // The scene's seconds are played through.
+    frame_ = 0;
+    if (settling_) {
+        settling_ = !timeline.settled();
+        return true;
+    }
+    Measured& measured = atFull_ ? full_ : measured_;
+    measured.all.insert(measured.all.end(), times_.begin(), times_.end());
+    measured.scenes.push_back(frameStats(times_));
+    measured.scales.push_back(timeline.scale());
+    if (!atFull_)
+        ++scene_;
+    startPass();
+    return scene_ < SceneCount;
+}
+
+void Benchmark::report(std::FILE* out, ViewSize window) const
+{
+    const ScaleSetting scale = scale_;
+    const DemoSettings& settings = settings_;
+    const bool compare = compare_;
+    const Measured& measured = measured_;
+    const Measured& full = full_;
     std::vector<Row> rows;
     for (int scene = 0; scene < SceneCount; ++scene) {
         Row& row = rows.emplace_back(Row{std::to_string(scene + 1), measured.scenes[scene]});
@@ -172,8 +152,8 @@ bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settin
         all.atFull = frameStats(full.all);
 
     std::fprintf(out, "Orbidane benchmark: %d x %d, %s, %s quality%s, %.0f s of every scene at a %.0f Hz step\n",
-                 window.size().width, window.size().height, settings.fullscreen ? "fullscreen" : "windowed",
-                 settings.lowQuality ? "low" : "high", describe(scale, window.size()).c_str(), SecondsPerScene,
+                 window.width, window.height, settings.fullscreen ? "fullscreen" : "windowed",
+                 settings.lowQuality ? "low" : "high", describe(scale, window).c_str(), SecondsPerScene,
                  StepsPerSecond);
     std::fprintf(out, "%5s %7s %10s %8s %8s%s%s\n", "scene", "frames", "median ms", "p95 ms", "fps",
                  scale.automatic ? "  scale" : "", compare ? "  fps at 1  speed-up" : "");
@@ -189,5 +169,4 @@ bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settin
                      slowest.stats.framesPerSecond / slowest.atFull->framesPerSecond, slowest.atFull->framesPerSecond);
     std::fprintf(out, ".\n");
     std::fflush(out);
-    return true;
 }

@@ -3,14 +3,8 @@
 #pragma once
 #include <string>
 
+#include "app/scale_setting.h"
 #include "shell/settings.h"
-
-// The size the frames are drawn at: a fixed fraction of the window's (1: the window's own), or
-// per scene what holds the frame rate.
-struct ScaleSetting {
-    bool automatic = false;
-    float fixed = 1.0f;  // MinRenderScale to 1
-};
 
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };

@@ -80,6 +80,11 @@ platform::FrameResult DemoRun::frame()
             phase_ = Phase::Loading;
         break;
     case Phase::Loading:
+        if (!window_.pumpEvents()) {
+            stopPictureDecoding();
+            end();
+            break;
+        }
         switch (loading_->step()) {
         case Loading::Status::Busy:
             break;
@@ -102,7 +107,15 @@ platform::FrameResult DemoRun::frame()
         break;
     case Phase::Starting:
         if (start())
-            phase_ = Phase::Playing;
+            phase_ = benchmark_ ? Phase::Benchmark : Phase::Playing;
+        break;
+    case Phase::Benchmark:
+        if (!window_.pumpEvents(&benchmarkKeys_)) {
+            end();  // nothing is printed
+        } else if (!benchmark_->frame(window_.size())) {
+            benchmark_->report(stdout, window_.size());
+            end();
+        }
         break;
     case Phase::Playing:
         play();
@@ -171,8 +184,8 @@ bool DemoRun::workAhead()
     return makeNextTextureAhead(pictures_, PictureWaitMilliseconds, loadTimes_);
 }
 
-// From the loaded scenes to the first frame: the music file, the start time, the sound; false
-// when the run ended here (a failure, the benchmark, a quit request).
+// From the loaded scenes to the first frame: the music file, then the benchmark, or the start
+// time and the sound; false when the run ended here (a failure, a quit request).
 bool DemoRun::start()
 {
     if (settings_.musicOn && !platform::fileOpens(musicPath)) {
@@ -182,9 +195,8 @@ bool DemoRun::start()
         return false;
     }
     if (line_.benchmark) {
-        runBenchmark(stdout, window_, settings_, line_.scale);
-        end();
-        return false;
+        benchmark_ = std::make_unique<Benchmark>(settings_, line_.scale);
+        return true;
     }
     if (line_.start > 0.0f)
         stepPresentationTo(line_.start);
@@ -207,7 +219,8 @@ bool DemoRun::start()
 
 void DemoRun::play()
 {
-    const bool goOn = player_->frame();
+    const bool answered = window_.pumpEvents(&playerKeys_);  // the frame is drawn even so
+    const bool goOn = player_->frame() && answered;
     if (firstFrameDue_ && line_.reportLoadTimes) {
         loadTimes_.firstFrame = watch_.lap();
         printLoadTimes(loadTimes_, stderr);

@@ -5,10 +5,12 @@
 #pragma once
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "app/benchmark.h"
 #include "app/command_line.h"
 #include "app/player.h"
 #include "platform/platform.h"
@@ -49,7 +51,7 @@ public:
     static platform::FrameResult frame(void* run) { return static_cast<DemoRun*>(run)->frame(); }
 
 private:
-    enum class Phase { Setup, Loading, Starting, Playing, Ended };
+    enum class Phase { Setup, Loading, Starting, Benchmark, Playing, Ended };
 
     bool setUp();
     bool workAhead();
@@ -70,5 +72,8 @@ private:
     MusicLoading music_;
     std::unique_ptr<Loading> loading_;
     std::unique_ptr<Player> player_;
+    const std::function<void(platform::Key)> playerKeys_ = [this](platform::Key key) { player_->key(key); };
+    std::unique_ptr<Benchmark> benchmark_;
+    const std::function<void(platform::Key)> benchmarkKeys_ = [](platform::Key) {};  // Escape ends; no other
     bool firstFrameDue_ = true;
 };

@@ -52,16 +52,6 @@ bool Player::frame()
     if (previousStart_)
         timeline_.frameTook(std::chrono::duration<double>(start - *previousStart_).count());
     previousStart_ = start;
-    bool goOn = true;
-    platform::Event event;
-    while (platform::pollEvent(event)) {
-        if (event.type == platform::Event::Type::KeyDown && event.key == platform::Key::Space)
-            togglePause();
-        else if (event.type == platform::Event::Type::KeyDown && isSeekKey(event.key))
-            seek(seekTarget(clock_.now(platform::milliseconds()), event.key));
-        else if (!window_.handle(event))
-            goOn = false;
-    }
     const float t = clock_.now(platform::milliseconds());
     if (clock_.paused() && !heldFrameDue_) {
         timeline_.redraw(t, window_.size());
@@ -70,11 +60,17 @@ bool Player::frame()
         timeline_.render(t, window_.size());
         heldFrameDue_ = false;
     }
-    if (t > static_cast<float>(runLengthSeconds))
-        goOn = false;
     platform::swapBuffers();
     title_.update(t, clock_.paused(), window_);
-    return goOn;
+    return t <= static_cast<float>(runLengthSeconds);
+}
+
+void Player::key(platform::Key key)
+{
+    if (key == platform::Key::Space)
+        togglePause();
+    else if (isSeekKey(key))
+        seek(seekTarget(clock_.now(platform::milliseconds()), key));
 }
 
 uint32_t Player::restMilliseconds() const

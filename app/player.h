@@ -8,8 +8,8 @@
 #include "app/clock.h"
 #include "app/scaled_timeline.h"
 #include "platform/platform.h"
-#include "shell/loading_screen.h"
 #include "shell/window.h"
+#include "shell/window_title.h"
 
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
 void stepPresentationTo(float t);
@@ -24,8 +24,9 @@ public:
     // already) at the given render scale: the clock starts now.
     Player(DemoWindow& window, float start, bool music, ScaleSetting scale);
 
-    // Answers the pending events, then draws and shows one frame and updates the title. False once
-    // Escape, the close box, a quit request or the end of the run (600 s) has ended it.
+    // A key of the window's events (Space, Left, Right, Home; the rest mean nothing here).
+    void key(platform::Key key);
+    // Draws and shows one frame and updates the title; false once the run has reached its end.
     bool frame();
     // How long the caller may rest before the next frame: a held picture is drawn now and then.
     uint32_t restMilliseconds() const;

@@ -2,7 +2,7 @@
 // frame times call for.
 #pragma once
 #include "app/auto_scale.h"
-#include "app/command_line.h"
+#include "app/scale_setting.h"
 #include "render/scene.h"
 
 class ScaledTimeline {

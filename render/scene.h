@@ -11,12 +11,7 @@
 #include "render/program.h"
 #include "render/render_shaders.h"  // the shared vertex programs
 #include "render/uniform_block.h"
-
-// The size of the window the frame is drawn for, in pixels.
-struct ViewSize {
-    int width = 0;
-    int height = 0;
-};
+#include "render/view_size.h"
 
 struct ProgramSources {
     const char* postFragment;

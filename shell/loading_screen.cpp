@@ -1,8 +1,5 @@
 #include "shell/loading_screen.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "platform/platform.h"
 #include "scenes/timeline.h"
 
@@ -45,10 +42,8 @@ Loading::Status Loading::step()
             return Status::Failed;
         return initialiseSceneInLoadingOrder(0, loading) ? Status::Busy : Status::Failed;
     }
-    // One pending event a step is taken and dropped, so the system sees the program answering
-    // during a long load; the close box or a quit request stops the loading.
-    platform::Event event;
-    if ((platform::pollEvent(event) && event.type == platform::Event::Type::Quit) || platform::quitRequested())
+    // The caller answers the window's events between steps (the close box stops it there).
+    if (platform::quitRequested())
         return Status::Stopped;
     drawLoadingScreen(k - 1, window_.size(), times_);
     if (k < SceneCount)
@@ -57,24 +52,4 @@ Loading::Status Loading::step()
     window_.followClientSize();
     createSceneTarget(window_.size().width, window_.size().height);
     return Status::Done;
-}
-
-std::string formatWindowTitle(float t, int width, int height, bool paused)
-{
-    const int minutes = static_cast<int>(std::floor(t / 60.0f));
-    const int seconds = static_cast<int>(std::floor(t - static_cast<float>(minutes) * 60.0f));
-    const int sixtieths = static_cast<int>(std::floor(t * 60.0f)) % 100;
-    char text[96];
-    std::snprintf(text, sizeof text, "Orbidane - %02d:%02d:%02d  (%d x %d)%s", minutes, seconds, sixtieths, width,
-                  height, paused ? " - paused" : "");
-    return text;
-}
-
-void TitleClock::update(float t, bool paused, const DemoWindow& window)
-{
-    if (t < 0.0f || window.fullscreen())
-        return;
-    if (++frames_ % 4 != 0)
-        return;
-    platform::setWindowTitle(formatWindowTitle(t, window.size().width, window.size().height, paused).c_str());
 }

@@ -1,8 +1,5 @@
-// The loading screen with its nine-step progress bar, the loading itself as steps, and the
-// running clock in the title.
+// The loading screen with its nine-step progress bar, and the loading itself as steps.
 #pragma once
-#include <string>
-
 #include "render/load_times.h"
 #include "render/scene.h"
 #include "shell/window.h"
@@ -28,7 +25,7 @@ public:
     {
     }
     // Busy until the last step; Failed when the GL lacks an entry point or a scene's programs
-    // cannot be built; Stopped at the close box or a quit request.
+    // cannot be built; Stopped at a quit request.
     Status step();
 
 private:
@@ -36,18 +33,4 @@ private:
     bool lowQuality_;
     LoadTimes& times_;
     int next_ = 0;
-};
-
-// "Orbidane - mm:ss:ff  (w x h)", with ff counting sixtieths of a second modulo 100, and
-// " - paused" behind it while the presentation is held.
-std::string formatWindowTitle(float t, int width, int height, bool paused = false);
-
-// The clock in the title of a windowed presentation, rewritten every fourth frame.
-class TitleClock {
-public:
-    // Ignores negative times.
-    void update(float t, bool paused, const DemoWindow& window);
-
-private:
-    int frames_ = 0;
 };

@@ -20,14 +20,28 @@ void DemoWindow::close()
         platform::setCursorHidden(false);
 }
 
-bool DemoWindow::handle(const platform::Event& event)
+bool DemoWindow::pumpEvents(const std::function<void(platform::Key)>* keys)
+{
+    bool goOn = true;
+    platform::Event event;
+    while (platform::pollEvent(event))
+        goOn = handle(event, keys) && goOn;
+    return goOn;
+}
+
+bool DemoWindow::handle(const platform::Event& event, const std::function<void(platform::Key)>* keys)
 {
     using Type = platform::Event::Type;
     switch (event.type) {
     case Type::Quit:
         return false;
     case Type::KeyDown:
-        return event.key != platform::Key::Escape;
+        if (!keys)
+            return true;
+        if (event.key == platform::Key::Escape)
+            return false;
+        (*keys)(event.key);
+        return true;
     case Type::Resized:
         resized(event.width, event.height);
         return true;

@@ -1,8 +1,10 @@
 // The presentation window: opened from the settings, its size kept from the platform's events,
 // and what the demo does with each window event.
 #pragma once
+#include <functional>
+
 #include "platform/platform.h"
-#include "render/scene.h"
+#include "render/view_size.h"
 #include "shell/settings.h"
 
 class DemoWindow {
@@ -13,17 +15,20 @@ public:
     // Safe on a partly opened window: releases only what exists, and restores the display.
     void close();
 
-    // Escape and the close box end the run (false); a resize sets the viewport and the size; the
-    // screen saver stays off while the window has the focus. Other keys are the player's.
-    bool handle(const platform::Event& event);
+    // The one event pump, for every phase after the dialog: takes every pending event. A resize
+    // sets the viewport and the size and the screen saver stays off while the window has the
+    // focus, in every phase; the close box ends the run (false). Keys go to `keys` after Escape,
+    // which ends the run; without `keys` (loading) every key is ignored.
+    bool pumpEvents(const std::function<void(platform::Key)>* keys = nullptr);
     // Takes the window's real client size, as a resize event would: a window manager may size the
-    // window differently from what was asked, while loading drops events.
+    // window differently from what was asked before any event says so.
     void followClientSize();
 
     ViewSize size() const { return size_; }
     bool fullscreen() const { return fullscreen_; }
 
 private:
+    bool handle(const platform::Event& event, const std::function<void(platform::Key)>* keys);
     void resized(int width, int height);
 
     ViewSize size_;

@@ -10,6 +10,7 @@
 #include "shell/loading_screen.h"
 #include "shell/settings.h"
 #include "shell/setup_dialog.h"
+#include "shell/window_title.h"
 
 TEST(WindowTitle, FormatsMinutesSecondsAndSixtiethsModulo100)
 {

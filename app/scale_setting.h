@@ -1,0 +1,8 @@
+// The size the frames are drawn at: a fixed fraction of the window's (1: the window's own), or
+// per scene what holds the frame rate.
+#pragma once
+
+struct ScaleSetting {
+    bool automatic = false;
+    float fixed = 1.0f;  // MinRenderScale to 1
+};
