@@ -44,13 +44,15 @@ bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>
     std::free(musicTrack.pcm);  // a second load replaces the first track
     uint32_t claimed = 0;
     std::vector<unsigned char> mended;
-    if (const size_t flag = mp3::falseFrameCountFlag(bytes, count, claimed)) {
+    const std::vector<size_t> falseCounts = mp3::falseFrameCountFlags(bytes, count, claimed);
+    if (!falseCounts.empty()) {
         std::fprintf(stderr,
                      "Music: the MP3 stream's Info tag claims %u frames, more than its %zu bytes can hold; its "
                      "frames are counted instead.\n",
                      claimed, count);
         mended.assign(bytes, bytes + count);
-        mended[flag] &= ~1u;
+        for (const size_t flag : falseCounts)
+            mended[flag] &= ~1u;
         bytes = mended.data();
     }
     musicTrack.duration = mp3::streamDuration(bytes, count);

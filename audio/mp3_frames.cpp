@@ -75,11 +75,13 @@ bool findFirstFrame(const unsigned char* bytes, size_t count, size_t& offset, Fr
     return false;
 }
 
-// The flags and frame count of a Xing/Info tag in the whole frame at p; false without a count.
-bool readFrameCount(const unsigned char* p, const FrameHeader& header, uint32_t& flags, uint32_t& frames)
+// The flags and frame count of a Xing/Info tag in the frame at p, `available` bytes on; false
+// without a count.
+bool readFrameCount(const unsigned char* p, size_t available, const FrameHeader& header, uint32_t& flags,
+                    uint32_t& frames)
 {
     const size_t at = header.sideInfoOffset;
-    if (header.length < at + 12 || (std::memcmp(p + at, "Xing", 4) != 0 && std::memcmp(p + at, "Info", 4) != 0))
+    if (available < at + 12 || (std::memcmp(p + at, "Xing", 4) != 0 && std::memcmp(p + at, "Info", 4) != 0))
         return false;
     flags = bigEndian32(p + at + 4);
     frames = bigEndian32(p + at + 8);
@@ -92,7 +94,7 @@ bool readInfoTag(const unsigned char* p, const FrameHeader& header, long long& s
 {
     uint32_t flags = 0;
     uint32_t frames = 0;
-    if (!readFrameCount(p, header, flags, frames))
+    if (header.length < header.sideInfoOffset + 12 || !readFrameCount(p, header.length, header, flags, frames))
         return false;
     size_t at = header.sideInfoOffset + 12;
     if (flags & 2)
@@ -143,18 +145,24 @@ double scanStreamDuration(const unsigned char* bytes, size_t count)
     return static_cast<double>(samples) / sampleRate;
 }
 
-size_t falseFrameCountFlag(const unsigned char* bytes, size_t count, uint32_t& claimed)
+std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed)
 {
-    count = framesEnd(bytes, count);
-    size_t offset = firstFrameSearchStart(bytes, count);
-    FrameHeader first;
-    uint32_t flags = 0;
-    if (!findFirstFrame(bytes, count, offset, first) || !readFrameCount(bytes + offset, first, flags, claimed))
-        return 0;
-    // Measured from the tagged frame itself, as encoders differ on whether they count it.
-    if (static_cast<unsigned long long>(claimed) * first.smallestLength <= count - offset)
-        return 0;
-    return offset + first.sideInfoOffset + 7;  // the flags' last byte
+    std::vector<size_t> flags;
+    claimed = 0;
+    for (size_t offset = 0; offset + 4 <= count; ++offset) {
+        FrameHeader header;
+        uint32_t tagFlags = 0;
+        uint32_t frames = 0;
+        if (!readHeader(bytes + offset, header) ||
+            !readFrameCount(bytes + offset, count - offset, header, tagFlags, frames))
+            continue;
+        // Measured from the tagged frame itself, as encoders differ on whether they count it.
+        if (static_cast<unsigned long long>(frames) * header.smallestLength > count - offset) {
+            flags.push_back(offset + header.sideInfoOffset + 7);  // the flags' last byte
+            claimed = frames > claimed ? frames : claimed;
+        }
+    }
+    return flags;
 }
 
 }  // namespace mp3
