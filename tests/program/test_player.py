@@ -350,8 +350,11 @@ class InstallTest(ShellTest):
 
 class PackageTest(unittest.TestCase):
     def test_package_script_makes_a_debian_package_of_the_installed_tree(self):
-        # The script builds (nothing to do after the suite's own build), then packages build/.
-        made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package")], capture_output=True, text=True)
+        # The script builds (nothing to do after the suite's own build), then packages build/. The
+        # suite's run has installed the packages: asking the package manager again would make the
+        # test fail whenever another job holds its lock.
+        made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package"), "--no-deps"], capture_output=True,
+                              text=True)
         self.assertEqual(made.returncode, 0, made.stdout[-2000:] + made.stderr[-2000:])
         deb = made.stdout.splitlines()[-1]
         self.assertRegex(os.path.basename(deb), r"^orbidane_\d+\.\d+\.\d+_amd64\.deb$")
