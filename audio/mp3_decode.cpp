@@ -1,6 +1,7 @@
 // MP3 to PCM: the stream's duration sizes one zero-filled buffer, then the file is fed in fixed
 // source blocks and each block's output lands at the write position. The platform's decoder
 // (mp3_codec.h) does the decoding itself.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +42,19 @@ void decodeBlocks(mp3::BlockDecoder* decoder, const unsigned char* bytes, size_t
 bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>* stop)
 {
     std::free(musicTrack.pcm);  // a second load replaces the first track
+    uint32_t claimed = 0;
+    std::vector<unsigned char> mended;
+    const std::vector<size_t> falseCounts = mp3::falseFrameCountFlags(bytes, count, claimed);
+    if (!falseCounts.empty()) {
+        std::fprintf(stderr,
+                     "Music: the MP3 stream's Info tag claims %u frames, more than its %zu bytes can hold; its "
+                     "frames are counted instead.\n",
+                     claimed, count);
+        mended.assign(bytes, bytes + count);
+        for (const size_t flag : falseCounts)
+            mended[flag] &= ~1u;
+        bytes = mended.data();
+    }
     musicTrack.duration = mp3::streamDuration(bytes, count);
     if (musicTrack.duration < 0.0)
         musicTrack.duration = mp3::scanStreamDuration(bytes, count);

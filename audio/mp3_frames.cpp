@@ -7,7 +7,8 @@ namespace mp3 {
 namespace {
 
 struct FrameHeader {
-    size_t length;  // bytes, header included
+    size_t length;          // bytes, header included
+    size_t smallestLength;  // of a frame of this version and rate: the lowest bit rate, no padding
     int samplesPerFrame;
     int sampleRate;
     size_t sideInfoOffset;  // where the Xing/Info tag would start: header plus side information
@@ -32,7 +33,9 @@ bool readHeader(const unsigned char* p, FrameHeader& header)
     header.sampleRate = mpeg1Rates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
     header.samplesPerFrame = mpeg1 ? 1152 : 576;
     const int padding = (p[2] >> 1) & 1;
-    header.length = static_cast<size_t>((mpeg1 ? 144000 : 72000) * kbps / header.sampleRate + padding);
+    const int bytesPerKbps = mpeg1 ? 144000 : 72000;
+    header.length = static_cast<size_t>(bytesPerKbps * kbps / header.sampleRate + padding);
+    header.smallestLength = static_cast<size_t>(bytesPerKbps * (mpeg1 ? mpeg1Kbps : mpeg2Kbps)[1] / header.sampleRate);
     const bool mono = (p[3] >> 6) == 3;
     header.sideInfoOffset = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
     return true;
@@ -61,19 +64,39 @@ size_t framesEnd(const unsigned char* bytes, size_t count)
     return count >= 128 && std::memcmp(bytes + count - 128, "TAG", 3) == 0 ? count - 128 : count;
 }
 
-// The audio frame count and gapless trims of a Xing/Info tag in the frame at p; false without one.
-bool readInfoTag(const unsigned char* p, size_t available, const FrameHeader& header, long long& samples)
+// The first whole frame at or after offset (moved to it); false when none is found before a
+// cut-off one or the end.
+bool findFirstFrame(const unsigned char* bytes, size_t count, size_t& offset, FrameHeader& header)
 {
-    size_t at = header.sideInfoOffset;
-    if (available < at + 8 || header.length > available ||
-        (std::memcmp(p + at, "Xing", 4) != 0 && std::memcmp(p + at, "Info", 4) != 0))
+    for (; offset + 4 <= count; ++offset) {
+        if (readHeader(bytes + offset, header))
+            return offset + header.length <= count;  // a cut-off frame holds no whole frame of sound
+    }
+    return false;
+}
+
+// The flags and frame count of a Xing/Info tag in the frame at p, `available` bytes on; false
+// without a count.
+bool readFrameCount(const unsigned char* p, size_t available, const FrameHeader& header, uint32_t& flags,
+                    uint32_t& frames)
+{
+    const size_t at = header.sideInfoOffset;
+    if (available < at + 12 || (std::memcmp(p + at, "Xing", 4) != 0 && std::memcmp(p + at, "Info", 4) != 0))
         return false;
-    const uint32_t flags = bigEndian32(p + at + 4);
-    at += 8;
-    if (!(flags & 1) || at + 4 > header.length)
-        return false;  // no frame count: the frames have to be walked
-    const uint32_t frames = bigEndian32(p + at);
-    at += 4;
+    flags = bigEndian32(p + at + 4);
+    frames = bigEndian32(p + at + 8);
+    return flags & 1;  // without a count the frames have to be walked
+}
+
+// The audio samples a Xing/Info tag in the whole frame at p declares, less the gapless trims;
+// false without one.
+bool readInfoTag(const unsigned char* p, const FrameHeader& header, long long& samples)
+{
+    uint32_t flags = 0;
+    uint32_t frames = 0;
+    if (header.length < header.sideInfoOffset + 12 || !readFrameCount(p, header.length, header, flags, frames))
+        return false;
+    size_t at = header.sideInfoOffset + 12;
     if (flags & 2)
         at += 4;  // byte count
     if (flags & 4)
@@ -99,9 +122,13 @@ double scanStreamDuration(const unsigned char* bytes, size_t count)
 {
     count = framesEnd(bytes, count);
     size_t offset = firstFrameSearchStart(bytes, count);
+    FrameHeader first;
+    if (!findFirstFrame(bytes, count, offset, first))
+        return 0.0;
+    const int sampleRate = first.sampleRate;
     long long samples = 0;
-    int sampleRate = 0;
-    bool first = true;
+    if (readInfoTag(bytes + offset, first, samples))
+        return static_cast<double>(samples) / sampleRate;
     while (offset + 4 <= count) {
         FrameHeader header;
         if (!readHeader(bytes + offset, header)) {
@@ -110,18 +137,32 @@ double scanStreamDuration(const unsigned char* bytes, size_t count)
         }
         if (offset + header.length > count)
             break;  // a cut-off last frame holds no whole frame of sound
-        if (first) {
-            first = false;
-            sampleRate = header.sampleRate;
-            if (readInfoTag(bytes + offset, count - offset, header, samples))
-                return static_cast<double>(samples) / sampleRate;
-        }
         // Frames of another rate are stray bytes that happen to look like a header.
         if (header.sampleRate == sampleRate)
             samples += header.samplesPerFrame;
         offset += header.sampleRate == sampleRate ? header.length : 1;
     }
-    return sampleRate ? static_cast<double>(samples) / sampleRate : 0.0;
+    return static_cast<double>(samples) / sampleRate;
+}
+
+std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed)
+{
+    std::vector<size_t> flags;
+    claimed = 0;
+    for (size_t offset = 0; offset + 4 <= count; ++offset) {
+        FrameHeader header;
+        uint32_t tagFlags = 0;
+        uint32_t frames = 0;
+        if (!readHeader(bytes + offset, header) ||
+            !readFrameCount(bytes + offset, count - offset, header, tagFlags, frames))
+            continue;
+        // Measured from the tagged frame itself, as encoders differ on whether they count it.
+        if (static_cast<unsigned long long>(frames) * header.smallestLength > count - offset) {
+            flags.push_back(offset + header.sideInfoOffset + 7);  // the flags' last byte
+            claimed = frames > claimed ? frames : claimed;
+        }
+    }
+    return flags;
 }
 
 }  // namespace mp3

@@ -4,10 +4,21 @@
 // and an ID3v1 tag).
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace mp3 {
 
 // Seconds of sound; 0 when no frame can be found.
 double scanStreamDuration(const unsigned char* bytes, size_t count);
+
+// A Xing/Info tag that claims more frames than the bytes from its frame on could hold at the
+// smallest frame size of its format is damaged, and decoders that trust it can spend minutes on
+// it (libmpg123 resampling gaplessly walks every claimed frame). Such a tag is looked for behind
+// every frame header, not only the first one found here: a decoder may take another for the
+// first. Returns where each one's frame-count flag is (the lowest bit of that byte), so that a
+// copy can drop them and have the frames counted instead, and the largest claim in `claimed`;
+// empty when no tag claims too much.
+std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed);
 
 }  // namespace mp3

@@ -32,8 +32,9 @@ struct MusicTrack {
 extern MusicTrack musicTrack;
 
 // Reads the whole file and decodes it into musicTrack; false only when the platform's MP3
-// decoder could not be opened (an unreadable file decodes as silence). Once `stop` is set (from
-// another thread), the decoding ends early and the rest of the track stays silent.
+// decoder could not be opened (an unreadable file decodes as silence; an Info tag's frame count
+// that the bytes cannot hold is ignored). Once `stop` is set (from another thread), the decoding
+// ends early and the rest of the track stays silent.
 bool loadMusic(const char* path, const std::atomic<bool>* stop = nullptr);
 // Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it; false only
 // when the platform's MP3 decoder could not be opened. `stop` as for loadMusic.

@@ -28,20 +28,12 @@ std::unique_ptr<unsigned char[]> exactCopy(const unsigned char* data, size_t siz
     return copy;
 }
 
-// libmpg123 1.31 resampling gaplessly spends time in proportion to the frame count an Info tag
-// claims: 20 s for a 686-byte stream claiming 1.3 billion frames at 32 kHz. Until the MP3 service
-// guards against that, streams claiming more than about eleven days skip the decode; claims of
-// hours still reach the 600-s cap.
-constexpr double longestClaimDecoded = 1e6;
-
 void checkFile(const unsigned char* bytes, size_t size)
 {
     const double scanned = mp3::scanStreamDuration(bytes, size);
     if (!std::isfinite(scanned) || scanned < 0)
         std::abort();
 
-    if (mp3::streamDuration(bytes, size) > longestClaimDecoded)
-        return;
     if (!decodeMp3(bytes, size) || !musicTrack.pcm || musicTrack.length < 0 || musicTrack.length > musicMaxLength)
         std::abort();
     const double wanted = std::floor(musicTrack.duration * musicBytesPerSecond);

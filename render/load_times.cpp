@@ -22,6 +22,6 @@ void printLoadTimes(const LoadTimes& loadTimes, std::FILE* out)
         total += step.seconds;
     }
     std::fprintf(out, "load time: %-22s %7.3f s\n", "all of these", total);
-    std::fprintf(out, "load ahead: %d textures made in the setup dialog's wait, uploads %.3f s\n",
-                 loadTimes.texturesAhead, loadTimes.aheadUploads);
+    std::fprintf(out, "load ahead: %d textures made in the setup dialog's wait, %d of them taken, uploads %.3f s\n",
+                 loadTimes.texturesAhead, loadTimes.texturesTaken, loadTimes.aheadUploads);
 }

@@ -17,6 +17,7 @@ struct LoadTimes {
     double firstFrame = 0;     // the first frame drawn and swapped
     // Before Start, while the setup dialog waited for the user (not part of the steps above).
     int texturesAhead = 0;    // textures made then
+    int texturesTaken = 0;    // of those, the ones the loading took instead of making them again
     double aheadUploads = 0;  // the time their uploads took
 };
 

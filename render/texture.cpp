@@ -71,6 +71,7 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
     GLuint texture = 0;
     int error = 0;
     if (takeTextureAhead(request, texture, error)) {
+        times.texturesTaken += 1;
         if (texture != 0)
             glBindTexture(GL_TEXTURE_2D, texture);
     } else {

@@ -257,14 +257,37 @@ void declareFrames(std::vector<unsigned char>& mp3, uint32_t frames)
 
 TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay)
 {
+    // 783 s in 30000 frames, and bytes enough to hold them at the smallest frame size (104 bytes
+    // at 44.1 kHz): a claim that could be true.
     std::vector<unsigned char> mp3 = richMp3(44100);
-    declareFrames(mp3, 0x7FFFFFFF);
+    declareFrames(mp3, 30000);
+    mp3.resize(30000 * 104);
     ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
     EXPECT_GT(musicTrack.duration, 600.0);
     EXPECT_EQ(musicTrack.length, musicBytesPerSecond * 600);
     // What the stream really holds still plays from the start.
     const std::vector<unsigned char> pcm = trackBytes();
     EXPECT_TRUE(std::any_of(pcm.begin(), pcm.begin() + musicBytesPerSecond, [](unsigned char b) { return b != 0; }));
+}
+
+TEST_F(DecodeMp3, AFrameCountTheBytesCannotHoldIsIgnoredAndTheFramesPlay)
+{
+    // As the fuzzer found it: 1.33 billion frames claimed by one second of sound. Trusted, it cost
+    // a minute of libmpg123 walking the claimed frames wherever the rate is converted.
+    for (const int rate : {44100, 32000, 22050}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        std::vector<unsigned char> mp3 =
+            encodeMp3(synthesize(rate, rate, {{{1000, 0.5}}, {{1500, 0.25}}}), rate, 2, 64, true);
+        declareFrames(mp3, 0x4f6d0000);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Info tag claims 1332543488 frames, more than its " +
+                                                              std::to_string(mp3.size()) + " bytes can hold"),
+                  std::string::npos);
+        EXPECT_NEAR(musicTrack.duration, 1.0, 0.1);  // the frames' own length
+        const std::vector<unsigned char> pcm = trackBytes();
+        EXPECT_GT(rms(pcm, 0, 4410, 39690), 0.3);
+    }
 }
 
 TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)

@@ -210,6 +210,13 @@ def pixel(width, pixels, x, y):
     return tuple(pixels[offset:offset + 3])
 
 
+def loading_bar_step(width, pixels):
+    """The step (0 to 8) the loading screen's bar shows at the 800 x 450 geometry: its fill, inside
+    the outline from 150 to 650, grows by an eighth of the bar a step."""
+    fill = sum(1 for x in range(150, 650) if pixel(width, pixels, x, 250) == (200, 200, 200))
+    return round(fill / (500 / 8))
+
+
 def check_full_loading_screen(test, width, pixels, in_view=lambda x: True):
     """The last loading screen at the 800 x 450 geometry: the bar filled and outlined in black on
     black, and the text lit only inside its cell. Only columns in view are looked at (a message

@@ -14,32 +14,47 @@ LAST_PICTURE = "Reading image resources/27\n"
 
 
 class SignalTest(ShellTest):
-    def start_without_music(self):
-        demo = self.start()
+    def start_without_music(self, **options):
+        demo = self.start(**options)
         self.dialog_keys("space", "Return")
         return demo
 
     def test_quit_signals_end_the_run_cleanly_at_any_moment(self):
         moments = {
             "dialog": lambda demo: self.server.wait_for(DIALOG),
-            "loading": lambda demo: demo.wait_for_output("Reading image"),
+            "loading": self.reach_loading,
             "frame loop": lambda demo: self.wait_for_clock(self.server.wait_for("Orbidane")),
         }
         for moment, reach in moments.items():
             for number in (signal.SIGINT, signal.SIGTERM):
                 with self.subTest(moment=moment, signal=number.name):
                     demo = self.start() if moment == "dialog" else self.start_without_music()
-                    reach(demo)
+                    reached = reach(demo)
                     demo.interrupt(number)
                     if moment == "loading":
-                        self.assert_loading_cut_short(demo)
+                        self.assert_loading_cut_short(demo, reached)
                     self.assertEqual(demo.wait(PROMPT), 0)
                     self.assertNotIn("Error", demo.output()[1])
 
-    def assert_loading_cut_short(self, demo):
+    def test_the_close_box_during_loading_ends_the_run_cleanly(self):
+        # A picture that is a directory holds the loading at its error box, in its second step.
+        demo = self.start_without_music(replace={"2a": "directory"})
+        box = self.server.wait_for("Error")
+        window = self.server.wait_for("Orbidane")
+        self.server.close(window)
+        self.server.keys(box, "Return")
+        self.assert_loading_cut_short(demo, window)
+        self.assertEqual(demo.wait(PROMPT), 0)
+
+    def reach_loading(self, demo):
+        """The presentation's window once loading has read a picture, found before a quit request can
+        close it."""
+        demo.wait_for_output("Reading image")
+        return self.server.wait_for("Orbidane")
+
+    def assert_loading_cut_short(self, demo, window):
         """Loading stops at the request: the frame loop never starts and the last picture is never read
         (the frame loop would end the run too, but only after the whole load)."""
-        window = self.server.find("Orbidane")
         deadline = time.monotonic() + PROMPT
         while demo.process.poll() is None and time.monotonic() < deadline:
             self.assertIsNone(TITLE_CLOCK.match(self.server.title(window)), "the frame loop started")

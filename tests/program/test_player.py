@@ -9,7 +9,7 @@ import time
 import unittest
 
 import capture_tool
-from demo_harness import BINARY, DIALOG
+from demo_harness import BINARY, DIALOG, loading_bar_step
 from played_sound import BUFFER, DISK_AUDIO, RATE, played_path, played_samples, track_pieces, wait_for_sound
 from test_shell import ShellTest
 
@@ -204,9 +204,12 @@ class LoadAheadTest(PlayerClock):
     the loading reports each picture at its turn all the same."""
 
     def textures_made_ahead(self, demo):
-        made = re.search(r"^load ahead: (\d+) textures", demo.output()[1], re.MULTILINE)
+        """(made, taken): the textures made while the dialog waited, and how many of them the
+        loading took instead of making them again."""
+        made = re.search(r"^load ahead: (\d+) textures made in the setup dialog's wait, (\d+) of them taken",
+                         demo.output()[1], re.MULTILINE)
         self.assertIsNotNone(made, demo.output()[1])
-        return int(made[1])
+        return int(made[1]), int(made[2])
 
     def test_pictures_made_while_the_dialog_waits_are_the_capture_tools(self):
         demo = self.start(args=["--load-times"], env=FROZEN_CLOCK)
@@ -224,28 +227,48 @@ class LoadAheadTest(PlayerClock):
             shown[seconds] = self.server.grab(window)[2]
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
-        self.assertGreater(self.textures_made_ahead(demo), 0)
+        made, taken = self.textures_made_ahead(demo)
+        self.assertGreater(made, 0)
+        self.assertEqual(taken, made, "textures made ahead were made again")
         for seconds, pixels in shown.items():
             still = bytes(channel for row in stills[seconds] for pixel in row for channel in pixel)
             self.assertTrue(pixels == still, f"the picture at {seconds} s is not the capture tool's")
 
-    def test_a_bad_picture_made_ahead_is_reported_at_its_turn(self):
-        demo = self.start(replace={"2a": "directory"}, args=["--load-times"])
+    def next_error_box(self, previous):
+        """An error box other than the one dismissed last."""
+        deadline = time.monotonic() + 20
+        while not ((box := self.server.find("Error")) and box[0] != (previous or [None])[0]
+                   and self.server.viewable(box)):
+            self.assertLess(time.monotonic(), deadline, f"no new error box; windows: {self.server.windows()}")
+            time.sleep(0.05)
+        return box
+
+    def test_bad_pictures_made_ahead_are_reported_each_at_its_turn_with_the_bar_at_its_step(self):
+        # A picture of each loading step from 0 to 7 is a directory (n1 serves three scenes): the
+        # loading holds at each one's error box, with the bar drawn for that step.
+        bad = ["2a", "n1", "36", "5a", "n1", "n1", "1", "9a"]
+        demo = self.start(replace=dict.fromkeys(bad, "directory"), args=["--load-times"])
         dialog = self.server.wait_for(DIALOG)
-        time.sleep(3)  # a user reading the dialog; the loader gets past the fourth picture meanwhile
+        time.sleep(4)  # a user reading the dialog; the loader gets past the fifth picture meanwhile
         self.assertIsNone(self.server.find("Error"), "an error box before Start")
         self.server.keys(dialog, "space", "Return")
-        self.server.wait_for("Error")
-        shown = demo.output()[0]
-        self.assertIn("Reading image resources/1c\n", shown)
-        self.assertTrue(shown.endswith("Reading image resources/2a\nPNG image decoder error: '48'\n"), shown)
-        self.server.keys(self.server.wait_for("Error"), "Return")
         window = self.server.wait_for("Orbidane")
+        box = None
+        for step, name in enumerate(bad):
+            box = self.next_error_box(box)
+            shown = demo.output()[0]
+            self.assertTrue(shown.endswith(f"Reading image resources/{name}\nPNG image decoder error: '48'\n"), shown)
+            width, _, pixels = self.server.grab(window)
+            self.assertEqual(loading_bar_step(width, pixels), step, f"the bar at the box of {name}")
+            self.server.keys(box, "Return")
+        self.assertIn("Reading image resources/1c\n", shown)
         self.wait_clock(window, lambda c: True)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
-        # 2a is the fourth: its failure was made ahead and reported only now.
-        self.assertGreaterEqual(self.textures_made_ahead(demo), 4)
+        # 2a and n1 are the fourth and fifth: their failures were made ahead and reported only now.
+        made, taken = self.textures_made_ahead(demo)
+        self.assertGreaterEqual(made, 5)
+        self.assertEqual(taken, made, "textures made ahead were made again")
 
     def test_the_screen_saver_may_start_while_the_dialog_waits(self):
         demo = self.start()
@@ -350,8 +373,11 @@ class InstallTest(ShellTest):
 
 class PackageTest(unittest.TestCase):
     def test_package_script_makes_a_debian_package_of_the_installed_tree(self):
-        # The script builds (nothing to do after the suite's own build), then packages build/.
-        made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package")], capture_output=True, text=True)
+        # The script builds (nothing to do after the suite's own build), then packages build/. The
+        # suite's run has installed the packages: asking the package manager again would make the
+        # test fail whenever another job holds its lock.
+        made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package"), "--no-deps"], capture_output=True,
+                              text=True)
         self.assertEqual(made.returncode, 0, made.stdout[-2000:] + made.stderr[-2000:])
         deb = made.stdout.splitlines()[-1]
         self.assertRegex(os.path.basename(deb), r"^orbidane_\d+\.\d+\.\d+_amd64\.deb$")
