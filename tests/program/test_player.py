@@ -315,12 +315,17 @@ class ScaleTest(PlayerTest):
         self.assertEqual(demo.wait(), 0)
 
     def test_benchmark_with_the_automatic_scale_gives_each_scenes_scale(self):
-        demo = self.start(args=["--benchmark", "--size", "160x90", "--low", "--scale", "auto"])
+        # On one llvmpipe thread at 640 x 360 the slowest scenes fall far short of 30 fps at scale 1
+        # (the fourth needed 0.15 to reach it), so the scale has to come down; at a small size any
+        # machine could keep 1 everywhere.
+        demo = self.start(args=["--benchmark", "--size", "640x360", "--low", "--scale", "auto"],
+                          env={"LP_NUM_THREADS": "1"})
         self.assertEqual(demo.wait(600), 0)
         out = demo.output()[0]
         rows = re.findall(r"^\s+(\d)\s+\d+\s+[\d.]+\s+[\d.]+\s+[\d.]+\s+([\d.]+)$", out, re.MULTILINE)
         self.assertEqual([scene for scene, _ in rows], [str(n) for n in range(1, 10)], out)
         self.assertTrue(all(0.1 <= float(scale) <= 1 for _, scale in rows), out)
+        self.assertLess(min(float(scale) for _, scale in rows), 1, out)
         self.assertRegex(out, r"Overall [\d.]+ fps; slowest scene \d at [\d.]+ fps \(scale [\d.]+\)\.")
 
 

@@ -1,4 +1,6 @@
 """Whole-program tests of the application shell: setup dialog, window, loading screen, title, exits."""
+import os
+import tempfile
 import time
 import unittest
 
@@ -88,6 +90,30 @@ class WindowedRunTest(ShellTest):
         demo, window = self.run_windowed_without_music()
         self.server.close(window)
         self.assertEqual(demo.wait(), 0)
+
+    def test_the_title_clock_is_rewritten_every_fourth_frame(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            log = os.path.join(scratch, "titles")
+            demo = self.start(env={"LD_PRELOAD": os.environ["TITLE_LOG"], "TITLE_LOG_FILE": log})
+            self.dialog_keys("space", "Return")
+            window = self.server.wait_for("Orbidane")
+
+            def clock_titles():
+                """The frames swapped before each title with the clock."""
+                if not os.path.exists(log):  # no title set yet
+                    return []
+                with open(log) as lines:
+                    entries = [line.rstrip("\n").split(" ", 1) for line in lines]
+                return [int(swaps) for swaps, title in entries if TITLE_CLOCK.match(title)]
+
+            deadline = time.monotonic() + 60
+            while len(clock_titles()) < 12:
+                self.assertLess(time.monotonic(), deadline, f"only {len(clock_titles())} titles with the clock")
+                time.sleep(0.05)
+            self.server.keys(window, "Escape")
+            self.assertEqual(demo.wait(), 0)
+            swaps = clock_titles()
+        self.assertEqual({later - earlier for earlier, later in zip(swaps, swaps[1:])}, {4}, swaps)
 
 
 class MusicTest(ShellTest):
