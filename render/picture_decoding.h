@@ -56,8 +56,8 @@ public:
     // Starts decoding the pictures in this order on one worker per core, never more than a budget
     // of bytes ahead of what has been taken (memory stays bounded). Replaces any earlier set.
     void start(std::vector<PictureRequest> requests);
-    // The next picture with this path and flip: waits for its worker, or decodes it here when it
-    // was not asked for.
+    // The next picture with this path, flip and mipmap choice: waits for its worker, or decodes it
+    // here when it was not asked for.
     DecodedPicture take(const PictureRequest& request);
     // Only a picture the workers decode, waiting at most this long for it to be done (it is never
     // decoded here): Taken; NotYet (it stays for a later take); NotAsked when no worker will

@@ -45,7 +45,7 @@ void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindSce
     const PassTargets targets = directed.value_or(PassTargets{sceneTarget, 0});
     drawPass(programs.scene, "fpar", fpar, bindScene, targets.scene.framebuffer, letterbox);
     const auto bindBackBufferAndPost = [&](GLuint program) {
-        bind(program, {"backBuffer", 3, targets.scene.colorTexture});
+        bind(program, {"backBuffer", BackBufferUnit, targets.scene.colorTexture});
         bindPost(program);
     };
     drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, letterbox);

@@ -33,6 +33,10 @@ struct SceneTexture {
     int unit;
 };
 
+// The texture unit of the post pass's own texture, the scene pass's picture (backBuffer): no
+// scene table binds a texture of its own there.
+constexpr int BackBufferUnit = 3;
+
 struct TextureBinding {
     const char* sampler;
     int unit;
