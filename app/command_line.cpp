@@ -19,8 +19,15 @@ std::string number(double value)
     return text;
 }
 
-const std::string minScale = number(MinRenderScale);
-const std::string lastStart = number(TimelineEnd);
+std::string minScale()
+{
+    return number(MinRenderScale);
+}
+
+std::string lastStart()
+{
+    return number(TimelineEnd);
+}
 
 }  // namespace
 
@@ -40,12 +47,12 @@ std::string commandLineUsage()
            "  --low           low picture quality\n"
            "  --no-music      without the soundtrack\n"
            "  --start T       begin at demo time T seconds (0 to " +
-           lastStart +
+           lastStart() +
            ")\n"
            "  --benchmark     play a few seconds of every scene at a fixed step, without music, and\n"
            "                  print the frame times (takes --size, --low, --fullscreen, --scale)\n"
            "  --scale F       draw the frames at F (" +
-           minScale +
+           minScale() +
            " to 1) times the window's size and stretch them\n"
            "                  over it: fewer pixels for a slow graphics card (default 1)\n"
            "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
@@ -88,9 +95,9 @@ std::string parseScale(const std::string& text, ScaleSetting& scale)
         return {};
     }
     if (!parseNumber(text.c_str(), scale.fixed))
-        return "--scale needs a number from " + minScale + " to 1 or auto, not '" + text + "'";
+        return "--scale needs a number from " + minScale() + " to 1 or auto, not '" + text + "'";
     if (scale.fixed < MinRenderScale || scale.fixed > 1.0f)
-        return "--scale must be between " + minScale + " and 1, not '" + text + "'";
+        return "--scale must be between " + minScale() + " and 1, not '" + text + "'";
     return {};
 }
 
@@ -136,7 +143,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 if (!parseNumber(value, line.start))
                     return failure(std::string("--start needs a number of seconds, not '") + value + "'");
                 if (line.start < 0.0f || line.start > TimelineEnd)
-                    return failure("--start must be between 0 and " + lastStart + " seconds, not '" + value + "'");
+                    return failure("--start must be between 0 and " + lastStart() + " seconds, not '" + value + "'");
                 sawBenchmarkOnlyOption = true;
             }
         } else {

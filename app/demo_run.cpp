@@ -81,7 +81,7 @@ platform::FrameResult DemoRun::frame()
         break;
     case Phase::Loading:
         if (!window_.pumpEvents()) {
-            stopPictureDecoding();
+            picturesAhead_.decoding.stop();
             end();
             break;
         }
@@ -89,18 +89,18 @@ platform::FrameResult DemoRun::frame()
         case Loading::Status::Busy:
             break;
         case Loading::Status::Done:
-            stopPictureDecoding();
+            picturesAhead_.decoding.stop();
             phase_ = Phase::Starting;
             break;
         case Loading::Status::Failed:
-            stopPictureDecoding();
+            picturesAhead_.decoding.stop();
             if (platform::quitRequested())
                 end();
             else
                 fail("Problem initializing resources");
             break;
         case Loading::Status::Stopped:
-            stopPictureDecoding();
+            picturesAhead_.decoding.stop();
             end();
             break;
         }
@@ -138,7 +138,7 @@ bool DemoRun::setUp()
     }
     // The pictures decode from now on, also while the dialog is open.
     pictures_ = scenePictures();
-    startPictureDecoding(pictures_);
+    picturesAhead_.decoding.start(pictures_);
     settings_ = line_.skipDialog ? line_.settings : settingsWithoutDialog;
     // The soundtrack too (the dialog ticks the music on as it opens); turned off there, it stops.
     if (line_.settings.musicOn || !line_.skipDialog)
@@ -151,7 +151,7 @@ bool DemoRun::setUp()
             reportDialogUnavailable(settings_);
             break;
         case SetupChoice::Exit:
-            stopPictureDecoding();
+            picturesAhead_.decoding.stop();
             end();
             return false;
         }
@@ -161,14 +161,14 @@ bool DemoRun::setUp()
 
     watch_.lap();
     if (!window_.open(settings_)) {
-        stopPictureDecoding();
+        picturesAhead_.decoding.stop();
         fail("Problem initializing window");
         return false;
     }
     loadTimes_.window = watch_.lap();
     if (!platform::loaderObjectsShared())
-        forgetTexturesAhead();
-    loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_);
+        picturesAhead_.forgetTextures();
+    loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_, &picturesAhead_);
     return true;
 }
 
@@ -181,7 +181,7 @@ bool DemoRun::workAhead()
         loaderContextOpen_ = platform::openLoaderContext();
         return loaderContextOpen_;
     }
-    return makeNextTextureAhead(pictures_, PictureWaitMilliseconds, loadTimes_);
+    return picturesAhead_.makeNextTexture(pictures_, PictureWaitMilliseconds, loadTimes_);
 }
 
 // From the loaded scenes to the first frame: the music file, then the benchmark, or the start

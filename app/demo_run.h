@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "render/load_times.h"
 #include "render/picture_decoding.h"
+#include "render/texture.h"
 #include "shell/loading_screen.h"
 #include "shell/settings.h"
 #include "shell/window.h"
@@ -65,6 +66,7 @@ private:
     int exitCode_ = 0;
     DemoSettings settings_;
     std::vector<PictureRequest> pictures_;  // in loading order
+    PicturesAhead picturesAhead_;
     bool loaderContextOpen_ = false;
     DemoWindow window_;
     LoadTimes loadTimes_;

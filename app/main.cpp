@@ -8,8 +8,10 @@
 
 namespace {
 
-// The user ended the run (dialog Exit, Escape, close, end of presentation) or a failure did.
+// Help, the version, or a run the user ended or that ran to its end (dialog Exit, Escape, close,
+// end of presentation); a failure in the run gives 1 (DemoRun::exitCode).
 constexpr int ExitChosen = 0;
+// A command line the program cannot take.
 constexpr int ExitUsage = 2;
 
 }  // namespace

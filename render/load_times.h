@@ -1,5 +1,5 @@
 // Where the time from Start to the first frame goes, for `orbidane --load-times` and the load
-// benchmark: a sink that main owns and hands to each loading step. Main thread only; adding up
+// benchmark: a sink that the run (DemoRun) owns and hands to each loading step. Main thread only; adding up
 // costs a clock reading per step.
 #pragma once
 #include <chrono>

@@ -30,9 +30,11 @@ struct Slot {
     DecodedPicture picture;
 };
 
-class Decoder {
+}  // namespace
+
+class PictureWorkers {
 public:
-    explicit Decoder(std::vector<PictureRequest> requests)
+    explicit PictureWorkers(std::vector<PictureRequest> requests)
     {
         for (PictureRequest& request : requests)
             slots_.push_back(Slot{std::move(request), Slot::State::Waiting, {}});
@@ -40,7 +42,7 @@ public:
             threads_.emplace_back([this] { work(); });
     }
 
-    ~Decoder()
+    ~PictureWorkers()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -140,10 +142,6 @@ private:
     std::vector<std::thread> threads_;
 };
 
-std::unique_ptr<Decoder> decoder;
-
-}  // namespace
-
 MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height)
 {
     MipLevel level;
@@ -194,30 +192,33 @@ DecodedPicture decodePicture(const PictureRequest& request)
     return picture;
 }
 
-void startPictureDecoding(std::vector<PictureRequest> requests)
+PictureDecoding::PictureDecoding() = default;
+PictureDecoding::~PictureDecoding() = default;
+
+void PictureDecoding::start(std::vector<PictureRequest> requests)
 {
-    decoder.reset();
+    workers_.reset();
     // Without workers every picture decodes as it is taken.
     if (platform::workerThreadsAvailable())
-        decoder = std::make_unique<Decoder>(std::move(requests));
+        workers_ = std::make_unique<PictureWorkers>(std::move(requests));
 }
 
-DecodedTake takeDecodedPicture(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds)
+DecodedTake PictureDecoding::takeDecoded(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds)
 {
-    if (!decoder)
+    if (!workers_)
         return DecodedTake::NotAsked;
-    return decoder->takeDecoded(request, picture, std::chrono::milliseconds(waitMilliseconds));
+    return workers_->takeDecoded(request, picture, std::chrono::milliseconds(waitMilliseconds));
 }
 
-DecodedPicture takePicture(const PictureRequest& request)
+DecodedPicture PictureDecoding::take(const PictureRequest& request)
 {
     DecodedPicture picture;
-    if (decoder && decoder->take(request, picture))
+    if (workers_ && workers_->take(request, picture))
         return picture;
     return decodePicture(request);
 }
 
-void stopPictureDecoding()
+void PictureDecoding::stop()
 {
-    decoder.reset();
+    workers_.reset();
 }

@@ -2,6 +2,7 @@
 // the scenes' order: while one picture is uploaded, the next ones are being decoded.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,32 @@ DecodedPicture decodePicture(const PictureRequest& request);
 // rounded mean of the 2 x 2 texels above it (of the 1 or 2 that exist along a side of 1).
 MipLevel halveLevel(const unsigned char* pixels, uint32_t width, uint32_t height);
 
-// Starts decoding the pictures in this order on one worker per core, never more than a budget of
-// bytes ahead of what has been taken (memory stays bounded). Replaces any earlier set.
-void startPictureDecoding(std::vector<PictureRequest> requests);
-// The next picture with this path and flip: waits for its worker, or decodes it here when it was
-// not asked for.
-DecodedPicture takePicture(const PictureRequest& request);
-// Only a picture the workers decode, waiting at most this long for it to be done (it is never
-// decoded here): Taken; NotYet (it stays for a later take); NotAsked when no worker will decode it.
 enum class DecodedTake { Taken, NotYet, NotAsked };
-DecodedTake takeDecodedPicture(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds);
-// Ends the workers (after the picture each is on); what was not taken is dropped.
-void stopPictureDecoding();
+
+class PictureWorkers;
+
+// One run's pictures decoded ahead: nothing is decoded before start, and the workers end with
+// stop or with the object.
+class PictureDecoding {
+public:
+    PictureDecoding();
+    ~PictureDecoding();
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    // Starts decoding the pictures in this order on one worker per core, never more than a budget
+    // of bytes ahead of what has been taken (memory stays bounded). Replaces any earlier set.
+    void start(std::vector<PictureRequest> requests);
+    // The next picture with this path, flip and mipmap choice: waits for its worker, or decodes it
+    // here when it was not asked for.
+    DecodedPicture take(const PictureRequest& request);
+    // Only a picture the workers decode, waiting at most this long for it to be done (it is never
+    // decoded here): Taken; NotYet (it stays for a later take); NotAsked when no worker will
+    // decode it.
+    DecodedTake takeDecoded(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds);
+    // Ends the workers (after the picture each is on); what was not taken is dropped.
+    void stop();
+
+private:
+    std::unique_ptr<PictureWorkers> workers_;
+};

@@ -9,9 +9,9 @@
 
 namespace {
 
-// Texture unit 3 is the post pass's own (backBuffer), rebound by every post pass: the stretch
-// borrows it without disturbing any unit a scene relies on.
-constexpr int StretchUnit = 3;
+// The post pass's own unit, rebound by every post pass: the stretch borrows it without disturbing
+// any unit a scene relies on.
+constexpr int StretchUnit = BackBufferUnit;
 
 bool made = false;
 ScaledTargets targets;

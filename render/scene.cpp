@@ -45,7 +45,7 @@ void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindSce
     const PassTargets targets = directed.value_or(PassTargets{sceneTarget, 0});
     drawPass(programs.scene, "fpar", fpar, bindScene, targets.scene.framebuffer, letterbox);
     const auto bindBackBufferAndPost = [&](GLuint program) {
-        bind(program, {"backBuffer", 3, targets.scene.colorTexture});
+        bind(program, {"backBuffer", BackBufferUnit, targets.scene.colorTexture});
         bindPost(program);
     };
     drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, letterbox);
@@ -82,13 +82,13 @@ bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)
     return scene.programs->post && scene.programs->scene;
 }
 
-bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)
+bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
 {
     if (!buildScene(scene, lowQuality, times))
         return false;
     for (int i = 0; i < scene.textureCount; ++i) {
         const SceneTexture& file = scene.textures[i];
-        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times);
+        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times, ahead);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     return true;

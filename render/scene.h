@@ -10,6 +10,7 @@
 #include "render/load_times.h"
 #include "render/program.h"
 #include "render/render_shaders.h"  // the shared vertex programs
+#include "render/texture.h"
 #include "render/uniform_block.h"
 #include "render/view_size.h"
 
@@ -31,6 +32,10 @@ struct SceneTexture {
     const char* sampler;
     int unit;
 };
+
+// The texture unit of the post pass's own texture, the scene pass's picture (backBuffer): no
+// scene table binds a texture of its own there.
+constexpr int BackBufferUnit = 3;
 
 struct TextureBinding {
     const char* sampler;
@@ -78,7 +83,8 @@ void directPassesToWindow();
 // Builds (or rebuilds) both programs for the chosen quality; true when both exist.
 bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
 // Builds, then loads the textures in table order; false only when the build failed.
-bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
+// With `ahead`, the pictures come from what the run made ahead.
+bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr);
 void renderScene(const SceneDefinition& scene, float t, float dt, ViewSize view);
 
 // Scene pass into the render target, then post pass onto the window, both as the rectangle

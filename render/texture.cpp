@@ -6,15 +6,6 @@
 
 namespace {
 
-struct TextureAhead {
-    PictureRequest request;
-    GLuint texture;  // 0 after a decoding failure
-    int error;
-    bool taken;
-};
-
-std::vector<TextureAhead> texturesAhead;
-
 // A new texture holding the picture, left bound; the times go to `uploads` and `mipmaps`.
 GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
 {
@@ -47,10 +38,11 @@ GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
     return texture;
 }
 
-// The first texture made ahead for this picture and not taken yet; false when there is none.
-bool takeTextureAhead(const PictureRequest& request, GLuint& texture, int& error)
+}  // namespace
+
+bool PicturesAhead::takeTexture(const PictureRequest& request, GLuint& texture, int& error)
 {
-    for (TextureAhead& ahead : texturesAhead) {
+    for (Texture& ahead : textures_) {
         if (!ahead.taken && ahead.request == request) {
             ahead.taken = true;
             texture = ahead.texture;
@@ -61,23 +53,21 @@ bool takeTextureAhead(const PictureRequest& request, GLuint& texture, int& error
     return false;
 }
 
-}  // namespace
-
-GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times)
+GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times, PicturesAhead* ahead)
 {
     std::printf("Reading image %s\n", path);
     std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
     const PictureRequest request{path, flip == 1, mipmap == 1};
     GLuint texture = 0;
     int error = 0;
-    if (takeTextureAhead(request, texture, error)) {
+    if (ahead && ahead->takeTexture(request, texture, error)) {
         times.texturesTaken += 1;
         if (texture != 0)
             glBindTexture(GL_TEXTURE_2D, texture);
     } else {
         // Decoded ahead on a worker when the loading asked for it, here otherwise.
         LoadStopwatch watch;
-        const DecodedPicture picture = takePicture(request);
+        const DecodedPicture picture = ahead ? ahead->decoding.take(request) : decodePicture(request);
         times.pictureWait += watch.lap();
         error = picture.error;
         if (error == 0)
@@ -94,13 +84,13 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
     return texture;
 }
 
-bool makeNextTextureAhead(const std::vector<PictureRequest>& pictures, int waitMilliseconds, LoadTimes& times)
+bool PicturesAhead::makeNextTexture(const std::vector<PictureRequest>& pictures, int waitMilliseconds, LoadTimes& times)
 {
-    if (texturesAhead.size() >= pictures.size())
+    if (textures_.size() >= pictures.size())
         return false;
-    const PictureRequest& request = pictures[texturesAhead.size()];
+    const PictureRequest& request = pictures[textures_.size()];
     DecodedPicture picture;
-    switch (takeDecodedPicture(request, picture, waitMilliseconds)) {
+    switch (decoding.takeDecoded(request, picture, waitMilliseconds)) {
     case DecodedTake::NotYet:
         return true;
     case DecodedTake::NotAsked:
@@ -113,13 +103,8 @@ bool makeNextTextureAhead(const std::vector<PictureRequest>& pictures, int waitM
     // Complete before the loader context goes: only then is a shared object's content sure to
     // be what the window's context sees.
     glFinish();
-    texturesAhead.push_back({request, texture, picture.error, false});
+    textures_.push_back({request, texture, picture.error, false});
     times.texturesAhead += 1;
     times.aheadUploads += spent.uploads + spent.mipmaps;
-    return texturesAhead.size() < pictures.size();
-}
-
-void forgetTexturesAhead()
-{
-    texturesAhead.clear();
+    return textures_.size() < pictures.size();
 }

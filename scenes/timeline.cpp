@@ -36,7 +36,7 @@ float sceneStart(int index)
 
 bool initialiseSceneInLoadingOrder(int k, const SceneLoading& loading)
 {
-    return initialiseScene(*playOrder[InitialisationOrder[k]], loading.lowQuality, loading.times);
+    return initialiseScene(*playOrder[InitialisationOrder[k]], loading.lowQuality, loading.times, loading.ahead);
 }
 
 std::vector<PictureRequest> scenePictures()
@@ -56,7 +56,7 @@ bool initialiseSceneAt(float t, const SceneLoading& loading)
         return true;
     // The demo loads its pictures with unit 0 active; frames drawn since may have left another.
     gl::activeTexture(GL_TEXTURE0);
-    if (!initialiseScene(*playOrder[index], loading.lowQuality, loading.times))
+    if (!initialiseScene(*playOrder[index], loading.lowQuality, loading.times, loading.ahead))
         return false;
     initialisedAlone[index] = true;
     return true;

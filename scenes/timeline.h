@@ -38,6 +38,7 @@ private:
 struct SceneLoading {
     bool lowQuality;
     LoadTimes& times;
+    PicturesAhead* ahead = nullptr;  // what the run made ahead, if anything
 };
 
 // Initialises the `k`-th scene of the loading order (k from 0 to SceneCount - 1): its programs,

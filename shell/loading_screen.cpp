@@ -33,7 +33,7 @@ void drawLoadingScreen(int step, ViewSize size, LoadTimes& times)
 
 Loading::Status Loading::step()
 {
-    const SceneLoading loading{lowQuality_, times_};
+    const SceneLoading loading{lowQuality_, times_, ahead_};
     const int k = next_++;
     if (k == 0) {
         window_.followClientSize();

@@ -20,8 +20,8 @@ class Loading {
 public:
     enum class Status { Busy, Done, Failed, Stopped };
 
-    Loading(DemoWindow& window, bool lowQuality, LoadTimes& times)
-        : window_(window), lowQuality_(lowQuality), times_(times)
+    Loading(DemoWindow& window, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
+        : window_(window), lowQuality_(lowQuality), times_(times), ahead_(ahead)
     {
     }
     // Busy until the last step; Failed when the GL lacks an entry point or a scene's programs
@@ -32,5 +32,6 @@ private:
     DemoWindow& window_;
     bool lowQuality_;
     LoadTimes& times_;
+    PicturesAhead* ahead_;
     int next_ = 0;
 };

@@ -284,7 +284,7 @@ int benchPictures(const std::string& directory)
 int main(int argc, char** argv)
 {
     // Blocks of 1 MiB and more come fresh from the system and go back when freed, as in the program
-    // (app/platform_posix.cpp); otherwise glibc would keep freed pictures for the next ones.
+    // (platform/sdl/process_linux.cpp); otherwise glibc would keep freed pictures for the next ones.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     if (argc >= 2 && std::string(argv[1]) == "--pictures")
         return benchPictures(argc >= 3 ? argv[2] : ORBIDANE_RESOURCES_DIR);

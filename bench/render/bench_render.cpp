@@ -19,7 +19,7 @@ constexpr ViewSize View{800, 450};
 bool loadAllScenes()
 {
     static LoadTimes times;
-    Loading loading(offscreenWindow(), false, times);
+    Loading loading(offscreenWindow(), false, times, nullptr);
     Loading::Status status;
     while ((status = loading.step()) == Loading::Status::Busy) {}
     return status == Loading::Status::Done;

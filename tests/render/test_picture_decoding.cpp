@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,18 +43,19 @@ TEST(PictureDecoding, WorkersGiveWhatDecodingInPlaceGivesInAnyOrder)
         requests.push_back({writePicture("ahead" + std::to_string(i), 37 + i, 20 + 3 * i, i), i % 2 == 0, i % 3 == 0});
     requests.push_back({testing::TempDir() + "orbidane-no-such-picture", true, false});
 
-    startPictureDecoding(requests);
+    PictureDecoding decoding;
+    decoding.start(requests);
     // The last first (the workers have not reached it), then the rest; one twice (the second time
     // nothing waits for it and it is decoded in place); one that was never announced.
     std::vector<size_t> order = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4};
     for (size_t index : order) {
         SCOPED_TRACE(requests[index].path);
-        expectSame(takePicture(requests[index]), decodePicture(requests[index]));
+        expectSame(decoding.take(requests[index]), decodePicture(requests[index]));
     }
     const PictureRequest unannounced{requests[0].path, !requests[0].flip, false};
-    expectSame(takePicture(unannounced), decodePicture(unannounced));
-    EXPECT_EQ(takePicture(requests[9]).error, 48);
-    stopPictureDecoding();
+    expectSame(decoding.take(unannounced), decodePicture(unannounced));
+    EXPECT_EQ(decoding.take(requests[9]).error, 48);
+    decoding.stop();
 }
 
 TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
@@ -61,11 +63,33 @@ TEST(PictureDecoding, StoppingWithPicturesNotTakenEndsTheWorkers)
     std::vector<PictureRequest> requests;
     for (int i = 0; i < 6; ++i)
         requests.push_back({writePicture("untaken" + std::to_string(i), 64, 64, i), false, true});
-    startPictureDecoding(requests);
-    stopPictureDecoding();
-    startPictureDecoding(requests);
-    expectSame(takePicture(requests[3]), decodePicture(requests[3]));
-    stopPictureDecoding();
+    PictureDecoding decoding;
+    decoding.start(requests);
+    decoding.stop();
+    decoding.start(requests);
+    expectSame(decoding.take(requests[3]), decodePicture(requests[3]));
+    decoding.stop();
+}
+
+TEST(PictureDecoding, EachRunStartsCleanBesideAnotherInTheSameProcess)
+{
+    // A run's pictures are its own: a second run in the process sees none of the first's, taken or
+    // not, and the first's end leaves the second's workers alone.
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < 3; ++i)
+        requests.push_back({writePicture("run" + std::to_string(i), 32, 32, i), false, false});
+    auto first = std::make_unique<PictureDecoding>();
+    first->start(requests);
+    DecodedPicture picture;
+    ASSERT_EQ(first->takeDecoded(requests[0], picture, 60000), DecodedTake::Taken);
+    PictureDecoding second;
+    EXPECT_EQ(second.takeDecoded(requests[1], picture, 0), DecodedTake::NotAsked);
+    second.start(requests);
+    first.reset();
+    for (const PictureRequest& request : requests) {
+        ASSERT_EQ(second.takeDecoded(request, picture, 60000), DecodedTake::Taken) << request.path;
+        expectSame(picture, decodePicture(request));
+    }
 }
 
 TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
@@ -82,20 +106,21 @@ TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
             std::filesystem::copy_file(first, path, std::filesystem::copy_options::overwrite_existing);
         requests.push_back({path, false, false});
     }
-    startPictureDecoding(requests);
+    PictureDecoding decoding;
+    decoding.start(requests);
     DecodedPicture picture;
-    EXPECT_EQ(takeDecodedPicture(requests.back(), picture, 1000), DecodedTake::NotYet);
-    EXPECT_EQ(takeDecodedPicture({requests[0].path, true, false}, picture, 0), DecodedTake::NotAsked);
+    EXPECT_EQ(decoding.takeDecoded(requests.back(), picture, 1000), DecodedTake::NotYet);
+    EXPECT_EQ(decoding.takeDecoded({requests[0].path, true, false}, picture, 0), DecodedTake::NotAsked);
 
-    ASSERT_EQ(takeDecodedPicture(requests[0], picture, 60000), DecodedTake::Taken);
+    ASSERT_EQ(decoding.takeDecoded(requests[0], picture, 60000), DecodedTake::Taken);
     expectSame(picture, decodePicture(requests[0]));
-    EXPECT_EQ(takeDecodedPicture(requests[0], picture, 0), DecodedTake::NotAsked);  // taken once only
+    EXPECT_EQ(decoding.takeDecoded(requests[0], picture, 0), DecodedTake::NotAsked);  // taken once only
     // Each take makes room, so the rest follow and the last comes in turn.
     for (size_t i = 1; i < requests.size(); ++i)
-        ASSERT_EQ(takeDecodedPicture(requests[i], picture, 60000), DecodedTake::Taken) << i;
+        ASSERT_EQ(decoding.takeDecoded(requests[i], picture, 60000), DecodedTake::Taken) << i;
     EXPECT_EQ(picture.width, 2048u);
-    stopPictureDecoding();
-    EXPECT_EQ(takeDecodedPicture(requests[0], picture, 0), DecodedTake::NotAsked);
+    decoding.stop();
+    EXPECT_EQ(decoding.takeDecoded(requests[0], picture, 0), DecodedTake::NotAsked);
 }
 
 TEST(MipChain, BoxFilterHalvesDownToOneTexel)

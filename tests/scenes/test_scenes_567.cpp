@@ -7,7 +7,7 @@
 #include "scenes/scene5/scene5.h"
 #include "scenes/scene6/scene6.h"
 #include "scenes/scene7/scene7.h"
-#include "tests/render/scene_test_support.h"
+#include "tests/scenes/scene_test_support.h"
 
 namespace {
 

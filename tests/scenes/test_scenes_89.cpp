@@ -5,7 +5,7 @@
 
 #include "scenes/scene8/scene8.h"
 #include "scenes/scene9/scene9.h"
-#include "tests/render/scene_test_support.h"
+#include "tests/scenes/scene_test_support.h"
 
 namespace {
 

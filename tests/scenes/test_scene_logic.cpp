@@ -4,7 +4,7 @@
 #include "scenes/scene1/scene1.h"
 #include "scenes/timeline.h"
 #include "shell/settings.h"
-#include "tests/render/scene_test_support.h"
+#include "tests/scenes/scene_test_support.h"
 
 TEST(Timeline, WindowsAreStrictAtTheirEnds)
 {

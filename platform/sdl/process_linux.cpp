@@ -1,4 +1,4 @@
-// POSIX part of the Linux backend: termination signals, threads, memory, the executable's path.
+// The Linux backend's process: termination signals, threads, memory, the executable's path.
 #include <malloc.h>
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include "scenes/scene2/scene2.h"
 #include "scenes/scene3/scene3.h"
 #include "scenes/scene4/scene4.h"
-#include "tests/render/scene_test_support.h"
+#include "tests/scenes/scene_test_support.h"
 
 TEST(Scene2, CoursesAtASteadyFrameRate)
 {
