@@ -63,6 +63,7 @@ bool Player::frame()
             goOn = false;
     }
     const float t = clock_.now(platform::milliseconds());
+    platform::showPresentationTime(t, clock_.paused());
     if (clock_.paused() && !heldFrameDue_) {
         timeline_.redraw(t, window_.size());
         previousStart_.reset();

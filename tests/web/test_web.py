@@ -140,8 +140,12 @@ class OptionsTest(unittest.TestCase):
     def test_options_skip_the_form_and_a_bad_value_shows_the_usage(self):
         page = self.run_page("?size=12")
         usage = page.wait_for(lambda: page.text("usage"), "the usage")
-        self.assertIn("--size needs WIDTHxHEIGHT", usage)
-        self.assertIn("Usage: orbidane [options]", usage)
+        # In the address's own words: no command-line options, no standard error.
+        self.assertIn("In the address: size needs WIDTHxHEIGHT", usage)
+        for words in ("Usage: this page's address", "size=WxH", "start=T", "no-music"):
+            self.assertIn(words, usage)
+        for words in ("--", "standard error"):
+            self.assertNotIn(words, usage)
         self.assertEqual(page.text("setup"), "")
 
     def test_a_missing_picture_is_shown_in_the_page_and_the_run_goes_on(self):

@@ -19,8 +19,10 @@ SITE = os.environ["ORBIDANE_WEB"]
 STEP_TIMEOUT = 300
 RemoteConnection.set_timeout(STEP_TIMEOUT + 30)
 # SwiftShader gives headless Chromium WebGL 2 without a GPU.
+# The browser's own autoplay policy holds sound back until a click or key on the page, as a
+# visitor's browser does: the tests click or press a key where a visitor would.
 CHROMIUM_ARGUMENTS = ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                      "--autoplay-policy=no-user-gesture-required", "--mute-audio", "--window-size=1200,800")
+                      "--mute-audio", "--window-size=1200,800")
 
 
 class Server:
