@@ -9,7 +9,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from web_page import Page, Server, clock_seconds, start_chromium
+from web_page import Page, Server, start_chromium, wait_for_clock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -24,14 +24,6 @@ def setUpModule():
 
 def tearDownModule():
     chromium.quit()
-
-
-def wait_for_clock(page, size, timeout=120.0):
-    """The demo time of the first title that shows the running clock at this size."""
-    def clock():
-        title = page.title()
-        return clock_seconds(title) if title.endswith("(%d x %d)" % size) else None
-    return page.wait_for(clock, "the clock in the title", timeout)
 
 
 def assert_clock_advances(test, page, size):

@@ -266,12 +266,12 @@
   // starts with the sound, so a context that does not run yet is waited for.
   async function run(runArgs) {
     lastRun = runArgs;
-    const args = programArguments(runArgs.args);
     performance.mark('orbidane-start');
     for (const id of ['ended', 'after', 'usage', 'gesture']) show(id, false);
     byId('errors').replaceChildren();
     show('errors', false);
     show('stage', true);
+    const args = programArguments(runArgs.args);  // with size=window, the stage's size now
     show('fetching', !fetching.complete);
     const music = wantsMusic(runArgs.args);
     const [instance, all] = await Promise.all([newProgram(), files(), music ? decodeSoundtrack() : null,
@@ -410,11 +410,12 @@ start. Moving the mouse or a tap shows the controls.`;
   const stage = byId('stage');
   stage.addEventListener('pointermove', (event) => { if (event.pointerType === 'mouse') showControls(); });
   stage.addEventListener('pointerdown', showControls);
-  // The buttons act without taking the focus, so that Space stays the demo's key.
+  // A click on a button leaves the focus where it was, so that Space stays the demo's key (a tap
+  // keeps its default: without it no click follows).
   for (const [id, action] of [['play-pause', () => press(' ')], ['back', () => press('ArrowLeft')],
                               ['forward', () => press('ArrowRight')], ['fullscreen-toggle', toggleFullscreen]]) {
     const button = byId(id);
-    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('pointerdown', (event) => { if (event.pointerType === 'mouse') event.preventDefault(); });
     button.addEventListener('click', (event) => {
       event.stopPropagation();
       action();
