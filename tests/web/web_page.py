@@ -152,8 +152,10 @@ class Page:
     def tap(self, element_id):
         """A finger's tap in the middle of the element."""
         left, top, width, height = self.rect(element_id)
-        self.driver.execute_cdp_cmd("Input.synthesizeTapGesture", {
-            "x": left + width / 2, "y": top + height / 2, "gestureSourceType": "touch"})
+        # A synthesized tap gesture gives no click in headless Chromium; touch events do.
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": left + width / 2, "y": top + height / 2}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def sync(self):
         """The page's presentation clock and the sound's position at one moment (seconds)."""
