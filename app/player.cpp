@@ -53,6 +53,7 @@ bool Player::frame()
         timeline_.frameTook(std::chrono::duration<double>(start - *previousStart_).count());
     previousStart_ = start;
     const float t = clock_.now(platform::milliseconds());
+    platform::showPresentationTime(t, clock_.paused());
     if (clock_.paused() && !heldFrameDue_) {
         timeline_.redraw(t, window_.size());
         previousStart_.reset();

@@ -89,6 +89,9 @@ bool loaderObjectsShared();
 // The client size now; 0 x 0 while minimised, false without a window.
 bool windowSize(int& width, int& height);
 void setWindowTitle(const char* text);
+// The presentation's time as the frame about to be drawn shows it, and whether it is held, once a
+// frame: a page shows it in its own controls; a desktop window has its title for that.
+void showPresentationTime(float seconds, bool paused);
 void setCursorHidden(bool hidden);
 // Whether the screen saver and monitor power-down may start while the window has the focus.
 void setScreenSaverAllowed(bool allowed);

@@ -278,6 +278,11 @@ void setWindowTitle(const char* text)
         SDL_SetWindowTitle(state.window, text);
 }
 
+void showPresentationTime(float, bool)
+{
+    // The title carries the time (shell's title clock).
+}
+
 void setCursorHidden(bool hidden)
 {
     if (state.videoReady)

@@ -1,12 +1,13 @@
 // What the web backend asks of the page, implemented in JavaScript (page_calls.js, linked into the
-// program as a library). Flags are 0 or 1; texts are UTF-8.
+// program as a library), and what the page tells the backend. Flags are 0 or 1; texts are UTF-8.
 #pragma once
 #include <cstddef>
 
 extern "C" {
 
-// The presentation's canvas at this size, shown in the page; fullscreen scales it to the screen.
-void pageOpenCanvas(int width, int height, int fullscreen);
+// The presentation's canvas with a drawing buffer of this size, shown fitted to the page (or to the
+// screen in fullscreen) with its aspect kept.
+void pageOpenCanvas(int width, int height);
 void pageCloseCanvas();
 void pageSetCursorHidden(int hidden);
 // Asks the browser to keep the screen on (1) or lets it sleep again (0).
@@ -15,6 +16,9 @@ void pageSetScreenKeptOn(int keptOn);
 void pageShowError(const char* text);
 // Says in the page that the run has ended.
 void pageRunEnded();
+// The presentation's time at the start of this frame, and whether it is held: the page's clock
+// for its controls.
+void pageShowTime(double seconds, int paused);
 
 // The loading screen, drawn on a canvas of the presentation's geometry laid over it.
 void pageBeginLoadingScreen(int width, int height);
@@ -37,4 +41,15 @@ void pageCloseAudio();
 // `room` bytes; returns the bytes written.
 double pageDecodedSampleFrames();
 size_t pageCopyDecodedPcm(unsigned char* out, size_t room);
+}
+
+// What the page tells the backend (page.js calls these through the module).
+extern "C" {
+// One of the keys the demo answers to, by its DOM name ("Escape", " ", "ArrowLeft", "ArrowRight",
+// "Home"), as if pressed: the page's control bar, and Escape when the browser left fullscreen on
+// its own (it takes that key and does not pass it on).
+void backendKeyPressed(const char* name);
+// The page's new drawing size for the canvas, where it draws at the page's own size in device
+// pixels: a Resized event.
+void backendCanvasResized(int width, int height);
 }

@@ -5,8 +5,8 @@
 mergeInto(LibraryManager.library, {
   // ---- Canvas ---------------------------------------------------------------------------------
 
-  pageOpenCanvas: function (width, height, fullscreen) {
-    orbidanePage.showPresentation(width, height, !!fullscreen);
+  pageOpenCanvas: function (width, height) {
+    orbidanePage.showPresentation(width, height);
   },
 
   pageCloseCanvas: function () {
@@ -14,7 +14,11 @@ mergeInto(LibraryManager.library, {
   },
 
   pageSetCursorHidden: function (hidden) {
-    document.getElementById('stage').style.cursor = hidden ? 'none' : '';
+    orbidanePage.setCursorHidden(!!hidden);
+  },
+
+  pageShowTime: function (seconds, paused) {
+    orbidanePage.showTime(seconds, !!paused);
   },
 
   $screenLock: {sentinel: null, wanted: false},
@@ -117,6 +121,7 @@ mergeInto(LibraryManager.library, {
     node: null,
     startedAt: 0,  // the context's time when the node started
     offset: 0,     // seconds into the buffer the node started from, or where a pause left it
+    pcmStart: 0,   // where the program's PCM starts: demo time 0
     stopNode: function () {
       if (this.node) {
         this.node.onended = null;
@@ -139,6 +144,11 @@ mergeInto(LibraryManager.library, {
     position: function () {
       return this.node ? this.offset + (this.context.currentTime - this.startedAt) : this.offset;
     },
+    // The demo time the sound is at.
+    demoTime: function () {
+      if (!this.range) return null;
+      return (this.range.start - this.pcmStart) / (2 * this.channels) / this.sampleRate + this.position();
+    },
     // 16-bit interleaved samples from the program's memory, as Web Audio's float channels.
     makeBuffer: function (start, end) {
       const frames = (end - start) / (2 * this.channels);
@@ -159,6 +169,7 @@ mergeInto(LibraryManager.library, {
     webAudio.context = context;
     webAudio.sampleRate = sampleRate;
     webAudio.channels = channels;
+    orbidanePage.soundPosition(function () { return webAudio.demoTime(); });
     return 1;
   },
 
@@ -201,9 +212,11 @@ mergeInto(LibraryManager.library, {
     return track ? track.length : 0;
   },
 
+  pageCopyDecodedPcm__deps: ['$webAudio'],
   pageCopyDecodedPcm: function (out, room) {
     const track = orbidanePage.decodedTrack();
     if (!track) return 0;
+    webAudio.pcmStart = out;  // the one block fed is the buffer's first
     const channels = 2;  // a mono track plays on both
     const frames = Math.min(track.length, Math.floor(room / (2 * channels)));
     const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * channels);

@@ -1,7 +1,8 @@
 // Web backend of the platform layer (Emscripten): the page's canvas with a WebGL 2 context, DOM
 // key and focus events, the document's title, the browser's animation frames, and errors shown in
-// the page. The page itself (page/) shows the setup form and starts the program with the choices
-// as options; what it does for the backend is in page_calls.js.
+// the page. The page itself (page/) shows the setup form, starts the program with the choices
+// as options, and owns fullscreen and the controls over the canvas; what it does for the backend
+// is in page_calls.js, what it tells the backend at the end of this file.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -67,19 +68,6 @@ EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*)
     return EM_FALSE;
 }
 
-// The browser leaves fullscreen on Escape itself and does not pass the key on: leaving it is
-// that Escape.
-EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* change, void*)
-{
-    if (!change->isFullscreen) {
-        Event event;
-        event.type = Event::Type::KeyDown;
-        event.key = Key::Escape;
-        state.events.push_back(event);
-    }
-    return EM_FALSE;
-}
-
 void listen(bool on)
 {
     const auto document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
@@ -87,7 +75,6 @@ void listen(bool on)
     emscripten_set_keydown_callback(document, nullptr, EM_TRUE, on ? onKeyDown : nullptr);
     emscripten_set_focus_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
-    emscripten_set_fullscreenchange_callback(document, nullptr, EM_TRUE, on ? onFullscreenChange : nullptr);
 }
 
 void callFrame(void* loop)
@@ -131,7 +118,8 @@ bool loaderObjectsShared()
 bool openWindow(const WindowRequest& request)
 {
     // The drawing buffer has the asked size from the start: the context's first viewport is it.
-    pageOpenCanvas(request.width, request.height, request.fullscreen ? 1 : 0);
+    // The page shows it fitted to the browser's window, or to the screen in fullscreen.
+    pageOpenCanvas(request.width, request.height);
     emscripten_set_canvas_element_size(Canvas, request.width, request.height);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -174,7 +162,8 @@ bool windowSize(int& width, int& height)
 {
     if (!state.context)
         return false;
-    // The canvas keeps its drawing-buffer size; fullscreen only scales it up.
+    // The canvas keeps its drawing-buffer size; the page only scales it to fit, unless it draws
+    // at the page's own size (canvasResized).
     width = state.width;
     height = state.height;
     return true;
@@ -183,6 +172,11 @@ bool windowSize(int& width, int& height)
 void setWindowTitle(const char* text)
 {
     emscripten_set_window_title(text);
+}
+
+void showPresentationTime(float seconds, bool paused)
+{
+    pageShowTime(seconds, paused ? 1 : 0);
 }
 
 void setCursorHidden(bool hidden)
@@ -282,3 +276,31 @@ void shutdown()
 }
 
 }  // namespace platform
+
+// ---- What the page tells the backend ------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void backendKeyPressed(const char* name)
+{
+    platform::Event event;
+    event.type = platform::Event::Type::KeyDown;
+    if (platform::state.context && platform::keyOf(name, event.key))
+        platform::state.events.push_back(event);
+}
+
+EMSCRIPTEN_KEEPALIVE void backendCanvasResized(int width, int height)
+{
+    using platform::state;
+    if (!state.context || (width == state.width && height == state.height))
+        return;
+    emscripten_set_canvas_element_size(platform::Canvas, width, height);
+    state.width = width;
+    state.height = height;
+    platform::Event event;
+    event.type = platform::Event::Type::Resized;
+    event.width = width;
+    event.height = height;
+    state.events.push_back(event);
+}
+}

@@ -382,6 +382,11 @@ void setWindowTitle(const char* text)
         SetWindowTextA(state.window, text);
 }
 
+void showPresentationTime(float, bool)
+{
+    // The title carries the time (shell's title clock).
+}
+
 void setCursorHidden(bool hidden)
 {
     // ShowCursor moves a display counter; the cursor shows while it is not negative.

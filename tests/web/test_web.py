@@ -9,7 +9,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from web_page import Page, Server, clock_seconds, start_chromium
+from web_page import Page, Server, start_chromium, wait_for_clock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -24,14 +24,6 @@ def setUpModule():
 
 def tearDownModule():
     chromium.quit()
-
-
-def wait_for_clock(page, size, timeout=120.0):
-    """The demo time of the first title that shows the running clock at this size."""
-    def clock():
-        title = page.title()
-        return clock_seconds(title) if title.endswith("(%d x %d)" % size) else None
-    return page.wait_for(clock, "the clock in the title", timeout)
 
 
 def assert_clock_advances(test, page, size):
@@ -140,8 +132,12 @@ class OptionsTest(unittest.TestCase):
     def test_options_skip_the_form_and_a_bad_value_shows_the_usage(self):
         page = self.run_page("?size=12")
         usage = page.wait_for(lambda: page.text("usage"), "the usage")
-        self.assertIn("--size needs WIDTHxHEIGHT", usage)
-        self.assertIn("Usage: orbidane [options]", usage)
+        # In the address's own words: no command-line options, no standard error.
+        self.assertIn("In the address: size needs WIDTHxHEIGHT", usage)
+        for words in ("Usage: this page's address", "size=WxH", "start=T", "no-music"):
+            self.assertIn(words, usage)
+        for words in ("--", "standard error"):
+            self.assertNotIn(words, usage)
         self.assertEqual(page.text("setup"), "")
 
     def test_a_missing_picture_is_shown_in_the_page_and_the_run_goes_on(self):

@@ -19,8 +19,10 @@ SITE = os.environ["ORBIDANE_WEB"]
 STEP_TIMEOUT = 300
 RemoteConnection.set_timeout(STEP_TIMEOUT + 30)
 # SwiftShader gives headless Chromium WebGL 2 without a GPU.
+# The browser's own autoplay policy holds sound back until a click or key on the page, as a
+# visitor's browser does: the tests click or press a key where a visitor would.
 CHROMIUM_ARGUMENTS = ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                      "--autoplay-policy=no-user-gesture-required", "--mute-audio", "--window-size=1200,800")
+                      "--mute-audio", "--window-size=1200,800")
 
 
 class Server:
@@ -29,12 +31,14 @@ class Server:
 
     def __init__(self, missing=()):
         missing = set(missing)
+        requests = self.requests = []  # every path asked for, in order, without the query
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=SITE, **kwargs)
 
             def send_head(self):
+                requests.append(self.path.split("?")[0].lstrip("/"))
                 if self.path.split("?")[0].lstrip("/") in missing:
                     self.send_error(404)
                     return None
@@ -56,9 +60,9 @@ class Server:
         self.httpd.server_close()
 
 
-def start_chromium():
+def start_chromium(*extra_arguments):
     options = webdriver.ChromeOptions()
-    for argument in CHROMIUM_ARGUMENTS:
+    for argument in CHROMIUM_ARGUMENTS + extra_arguments:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -73,15 +77,23 @@ class Page:
     """The demo's page at `address` (relative to the server) in a Chromium (start_chromium) that
     the tests share: starting one takes longer than a page does."""
 
-    def __init__(self, driver, server, address=""):
+    def __init__(self, driver, server, address="", keep_cache=False):
         self.driver = driver
         self.driver.get_log("browser")  # what an earlier page wrote is not this one's
         self.lines = []
+        self.severe = []
+        if not keep_cache:  # the files the page kept from an earlier visit to this origin
+            driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                   {"origin": server.url.rstrip("/"), "storageTypes": "cache_storage"})
         self.driver.get(server.url + address)
 
     def close(self):
-        """Leaves the page, which ends its program."""
+        """Leaves the page, which ends its program, and gives back any emulated device."""
         self.driver.get("about:blank")
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
     def script(self, code, *args):
         return self.driver.execute_script(code, *args)
@@ -103,7 +115,14 @@ class Page:
             # A string logged by a script comes as: URL LINE:COLUMN "the text, JSON-quoted".
             match = re.match(r'\S+ \d+:\d+ (".*")$', entry["message"], re.S)
             self.lines.append(json.loads(match.group(1)) if match else entry["message"])
+            if entry["level"] == "SEVERE":
+                self.severe.append(self.lines[-1])
         return self.lines
+
+    def console_errors(self):
+        """The console's error lines so far (the program's standard error among them)."""
+        self.console()
+        return self.severe
 
     def wait_for_console(self, pattern, timeout=60.0):
         """The first console line matching the regular expression, as its match."""
@@ -121,6 +140,26 @@ class Page:
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
+
+    def click(self, element_id):
+        self.driver.find_element("id", element_id).click()
+
+    def rect(self, element_id):
+        """The element's box in CSS pixels: left, top, width, height."""
+        return self.script("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height];", element_id)
+
+    def tap(self, element_id):
+        """A finger's tap in the middle of the element."""
+        left, top, width, height = self.rect(element_id)
+        # A synthesized tap gesture gives no click in headless Chromium; touch events do.
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": left + width / 2, "y": top + height / 2}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def sync(self):
+        """The page's presentation clock and the sound's position at one moment (seconds)."""
+        return self.script("return orbidanePage.sync()")
 
     def canvas_rows(self, element_id):
         """The canvas's pixels as rows of (r, g, b), top row first."""
@@ -141,6 +180,15 @@ class Page:
                 for row in range(0, len(rgba), 4 * width)]
 
 
+def emulate(driver, width, height, touch=False, scale=1):
+    """The browser's viewport at this size (CSS pixels, `scale` device pixels to one), with touch
+    input instead of a mouse when asked, as a phone or a smaller window gives it; it holds across
+    pages until Page.close."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": scale, "mobile": touch})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 1})
+
+
 def clock_seconds(title):
     """The demo time a title shows, to the sixtieth of a second (within its minute), or None."""
     match = re.match(r"Orbidane - (\d\d):(\d\d):(\d\d)  \((\d+) x (\d+)\)", title)
@@ -151,3 +199,11 @@ def clock_seconds(title):
     whole = minutes * 60 + seconds
     ticks = next(t for t in range(whole * 60, whole * 60 + 60) if t % 100 == sixtieths)
     return ticks / 60.0
+
+
+def wait_for_clock(page, size, timeout=120.0):
+    """The demo time of the first title that shows the running clock at this size."""
+    def clock():
+        title = page.title()
+        return clock_seconds(title) if title.endswith("(%d x %d)" % size) else None
+    return page.wait_for(clock, "the clock in the title", timeout)

@@ -1,17 +1,23 @@
 // The demo's page: the setup form (the desktop's dialog), or options in the address that skip it
 // (?size=640x360&fullscreen&low&no-music&start=247, the command line's options by name); the
-// demo's files fetched into the program's file system; the soundtrack decoded by the browser;
-// then the program started with the choices as its command line. The program calls back through
-// `orbidanePage` (see page_calls.js). The page's own names stay inside one function: the
-// program's script (orbidane.js) defines globals of its own (run, FS, ...).
+// demo's files fetched from the moment the page opens, with their progress, and kept in the
+// browser's cache; the soundtrack decoded by the browser; then a fresh instance of the program
+// (orbidane.js) started with the choices as its command line, fitted to the window, with a control
+// bar over it. The program calls back through `orbidanePage` (see page_calls.js). The page's own
+// names stay inside one function.
 (function () {
   'use strict';
 
-  // Address options that only ask for a report: the form still comes first, as on the command line.
-  const reportOptions = ['load-times'];
+  const settings = orbidaneSettings;  // settings.js, made from the program's settings table
+  // Address options that only ask for a report or a way of drawing: the form still comes first, as
+  // on the command line.
+  const formOptions = ['load-times', 'scale'];
   const soundtrack = 'm';
+  const cacheName = 'orbidane-files';
+  const controlsShownMilliseconds = 3000;
 
   const byId = (id) => document.getElementById(id);
+  const show = (id, shown) => { byId(id).hidden = !shown; };
 
   // What the address asks for, as command-line arguments: `name` is --name, `name=value` is --name
   // value.
@@ -26,29 +32,125 @@
     return args;
   }
 
-  // ---- The program, its files and the soundtrack -----------------------------------------------
+  // A WebGL 2 context on a scratch canvas, given back at once.
+  function webgl2Available() {
+    try {
+      const context = document.createElement('canvas').getContext('webgl2');
+      if (!context) return false;
+      const lose = context.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
 
-  let printed = null;  // the program's output lines while main runs, for a usage message
-  const Module = window.Module = {
-    print: (line) => {
-      if (printed) printed.push(line);
-      console.log(line);
-    },
-    printErr: (line) => {
-      if (printed) printed.push(line);
-      console.error(line);
-    },
-  };
-  const programReady = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
+  // ---- The demo's files -----------------------------------------------------------------------
 
-  // Every file of the demo's resources/ folder (files.txt lists them); one the server does not have
-  // is left out, and the program reports it as it would a missing file.
-  const files = fetch('files.txt')
-    .then((response) => response.ok ? response.text() : '')
-    .then((list) => Promise.all(list.split('\n').filter((name) => name).map((name) =>
-      fetch('resources/' + name)
-        .then((response) => response.ok ? response.arrayBuffer() : null, () => null)
-        .then((bytes) => [name, bytes]))));
+  // Every file of the demo's resources/ folder as files.txt lists it (name, size, hash). A file
+  // cached under its hash comes from the browser's cache storage; the others are fetched and
+  // cached, and a cached file no longer listed is dropped. A file the server does not have is left
+  // out, and the program reports it as it would a missing file. Exit stops the fetching; the
+  // files that arrived stay cached.
+  const fetching = {all: null, controller: null, total: 0, received: 0, complete: false};
+
+  function showProgress() {
+    const mb = (bytes) => (bytes / 1e6).toFixed(1);
+    const progress = byId('progress');
+    progress.max = Math.max(1, fetching.total);
+    progress.value = fetching.received;
+    byId('progress-text').textContent = fetching.complete
+      ? `The demo's files are here (${mb(fetching.total)} MB).`
+      : `Fetching the demo's files: ${mb(fetching.received)} of ${mb(fetching.total)} MB`;
+  }
+
+  async function openCache() {
+    try {
+      return self.caches ? await caches.open(cacheName) : null;
+    } catch (error) {
+      return null;  // no cache storage here (an insecure origin, a private window): fetch each time
+    }
+  }
+
+  async function readBody(response, signal) {
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      fetching.received += value.length;
+      showProgress();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
+  }
+
+  async function fetchFile(entry, cache, signal) {
+    const url = new URL(`resources/${entry.name}?${entry.hash}`, location.href).href;
+    const cached = cache ? await cache.match(url) : null;
+    if (cached) {
+      const bytes = await cached.arrayBuffer();
+      fetching.received += bytes.byteLength;
+      showProgress();
+      return [entry.name, bytes];
+    }
+    const response = await fetch(url, {signal});
+    if (!response.ok) {
+      fetching.received += entry.size;
+      showProgress();
+      return [entry.name, null];
+    }
+    const bytes = await readBody(response, signal);
+    if (cache) await cache.put(url, new Response(bytes)).catch(() => {});
+    return [entry.name, bytes];
+  }
+
+  async function fetchAll(signal) {
+    const response = await fetch('files.txt', {cache: 'no-cache', signal});
+    const list = response.ok ? await response.text() : '';
+    const entries = list.split('\n').filter((line) => line).map((line) => {
+      const [name, size, hash] = line.split(' ');
+      return {name, size: Number(size), hash};
+    });
+    fetching.total = entries.reduce((sum, entry) => sum + entry.size, 0);
+    fetching.received = 0;
+    showProgress();
+    const cache = await openCache();
+    if (cache) {
+      const listed = new Set(entries.map((entry) => new URL(`resources/${entry.name}?${entry.hash}`, location.href).href));
+      for (const request of await cache.keys())
+        if (!listed.has(request.url)) await cache.delete(request);
+    }
+    const all = await Promise.all(entries.map((entry) => fetchFile(entry, cache, signal)));
+    fetching.complete = true;
+    showProgress();
+    performance.mark('orbidane-files');
+    return all;
+  }
+
+  // The files, fetched once; again after an Exit stopped them.
+  function files() {
+    if (!fetching.all) {
+      fetching.controller = new AbortController();
+      fetching.all = fetchAll(fetching.controller.signal);
+      fetching.all.catch(() => { fetching.all = null; });
+    }
+    return fetching.all;
+  }
+
+  function stopFetching() {
+    if (fetching.complete || !fetching.controller) return;
+    fetching.controller.abort();
+    fetching.all = null;
+  }
 
   // The browser decodes the soundtrack at the track's own rate into a buffer the program takes over
   // when it loads its music (mp3_codec_web.cpp). Null when there is none, or it does not decode.
@@ -56,7 +158,7 @@
   let trackDecoding = null;
   function decodeSoundtrack() {
     if (!trackDecoding) {
-      trackDecoding = files.then((all) => {
+      trackDecoding = files().then((all) => {
         const found = all.find(([name]) => name === soundtrack);
         if (!found || !found[1]) return;
         const decoder = new OfflineAudioContext({numberOfChannels: 2, length: 1, sampleRate: 44100});
@@ -66,68 +168,369 @@
                       `(${buffer.duration.toFixed(2)} s) at ${buffer.sampleRate} Hz, ${buffer.numberOfChannels} channels`);
         }, (error) => console.warn('The browser cannot decode the soundtrack: ' + error));
       });
+      trackDecoding.catch(() => { trackDecoding = null; });
     }
     return trackDecoding;
   }
 
-  let audioContext = null;
+  // ---- The program ----------------------------------------------------------------------------
 
-  // Starts the program with these arguments once it, its files and (with music) the soundtrack
-  // are there.
-  async function run(args) {
-    performance.mark('orbidane-start');
-    byId('setup').hidden = true;
-    byId('waiting').hidden = false;
-    const music = !args.includes('--no-music') && !args.includes('--benchmark');
-    const [, all] = await Promise.all([programReady, files, music ? decodeSoundtrack() : null]);
-    Module.FS.mkdir('/resources');
-    for (const [name, bytes] of all)
-      if (bytes) Module.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
-    all.length = 0;  // the program's file system holds them now
-    byId('waiting').hidden = true;
-    printed = [];
-    const status = Module.callMain(args);
-    // A usage error (or --help) ends main before any frame: show what it said.
-    if (status || args.includes('--help') || args.includes('--version')) {
-      byId('usage').textContent = printed.join('\n');
-      byId('usage').hidden = false;
+  // Compiled once; each run instantiates it afresh, so that a run starts from the program's first
+  // state whatever the run before left.
+  let compiled = null;
+  function compileProgram() {
+    if (!compiled) {
+      compiled = fetch('orbidane.wasm').then((response) => WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
     }
+    return compiled;
+  }
+
+  let printed = null;  // the program's output lines while main runs, for a usage message
+  let scriptLoaded = null;  // orbidane.js, which defines createOrbidane
+  async function newProgram() {
+    await scriptLoaded;
+    return createOrbidane({
+      print: (line) => {
+        if (printed) printed.push(line);
+        console.log(line);
+      },
+      printErr: (line) => {
+        if (printed) printed.push(line);
+        console.error(line);
+      },
+      instantiateWasm: (imports, receive) => {
+        compileProgram().then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance));
+        return {};
+      },
+    });
+  }
+
+  let program = null;  // the running instance
+  let audioContext = null;
+  let lastRun = null;  // {args, fullscreen}: what Play again repeats
+
+  // The program's command line for what the page asked: fullscreen is the page's (the browser's
+  // window covers the screen, no display mode changes), and the drawing size is the page's own
+  // with size=window.
+  function programArguments(args) {
+    const out = [];
+    for (let i = 0; i < args.length; ++i) {
+      if (args[i] === '--fullscreen') continue;
+      if (args[i] === '--size' && args[i + 1] === 'window') {
+        out.push('--size', pageDrawingSize().join('x'));
+        ++i;
+        continue;
+      }
+      out.push(args[i]);
+    }
+    // Fullscreen alone still starts at once, in the opening size.
+    if (args.includes('--fullscreen') && !out.includes('--size'))
+      out.push('--size', `${settings.opening.width}x${settings.opening.height}`);
+    return out;
+  }
+
+  function drawsAtPageSize(args) {
+    return args.some((arg, i) => arg === '--size' && args[i + 1] === 'window');
+  }
+
+  // The stage's size in device pixels.
+  function pageDrawingSize() {
+    const stage = byId('stage');
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(stage.clientWidth * ratio)), Math.max(1, Math.round(stage.clientHeight * ratio))];
+  }
+
+  function wantsMusic(args) {
+    return !['--no-music', '--benchmark', '--help', '--version'].some((option) => args.includes(option));
+  }
+
+  // What only a click or a key may do: sound, and fullscreen.
+  function inGesture(run) {
+    if (wantsMusic(run.args)) {
+      if (!audioContext) audioContext = new AudioContext({sampleRate: 44100});
+      audioContext.resume().catch(() => {});
+    }
+    if (run.fullscreen) enterFullscreen();
+  }
+
+  // Whether the browser would hold the sound back until a click or key on the page.
+  function soundHeldBack() {
+    if (navigator.getAutoplayPolicy) return navigator.getAutoplayPolicy('audiocontext') !== 'allowed';
+    return !(navigator.userActivation && navigator.userActivation.hasBeenActive);
+  }
+
+  // Starts a run once the program, its files and (with music) the soundtrack are there; the clock
+  // starts with the sound, so a context that does not run yet is waited for.
+  async function run(runArgs) {
+    lastRun = runArgs;
+    performance.mark('orbidane-start');
+    for (const id of ['ended', 'after', 'usage', 'gesture']) show(id, false);
+    byId('errors').replaceChildren();
+    show('errors', false);
+    show('stage', true);
+    const args = programArguments(runArgs.args);  // with size=window, the stage's size now
+    show('fetching', !fetching.complete);
+    const music = wantsMusic(runArgs.args);
+    const [instance, all] = await Promise.all([newProgram(), files(), music ? decodeSoundtrack() : null,
+                                               music && audioContext ? audioContext.resume() : null]);
+    instance.FS.mkdir('/resources');
+    for (const [name, bytes] of all)
+      if (bytes) instance.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
+    show('fetching', false);
+    program = {instance, pageSize: drawsAtPageSize(runArgs.args), ended: false, clock: null};
+    printed = [];
+    const status = instance.callMain(args);
+    // A usage error (or help or the version) ends main before any frame: say what it said.
+    if (status || args.includes('--help') || args.includes('--version')) showUsage(printed, status);
     printed = null;
   }
 
-  // ---- The setup form -----------------------------------------------------------------------
+  // ---- The address's own words for the usage -------------------------------------------------
+
+  const usage = `Usage: this page's address with options: ?option&option=value...
+Plays the Orbidane demo. Without options the setup form comes first; size, fullscreen, low,
+no-music, start and benchmark start the presentation at once instead (${settings.opening.width} x ${settings.opening.height},
+high quality and music on unless said otherwise). For example: ?size=640x360&start=247
+
+  size=WxH      draw the frames at W x H pixels; the page fits the picture to the window
+                (or the screen), keeping its shape
+  size=window   draw at the window's own size in device pixels, following its resizes
+                (with scale=auto, how a slow graphics card keeps up)
+  fullscreen    fill the screen (from a click or a key, as the browser asks)
+  low           low picture quality
+  no-music      without the soundtrack
+  start=T       begin at demo time T seconds (0 to 500)
+  benchmark     play a few seconds of every scene at a fixed step, without music, and
+                write the frame times to the browser's console (takes size, low, fullscreen, scale)
+  scale=F       draw the frames at F (0.1 to 1) times the size and stretch them: fewer pixels
+                for a slow graphics card (default 1)
+  scale=auto    per scene, the largest scale that holds 30 frames per second
+  load-times    write where the time from Start to the first frame went to the browser's console
+  help          this text
+  version       the program's version
+
+Keys: Escape ends, Space pauses and resumes, Left and Right seek 10 s, Home goes back to the
+start. Moving the mouse or a tap shows the controls.`;
+
+  // The program's own complaint in the address's words ("--size needs ..." is "size needs ..."),
+  // then the page's usage.
+  function showUsage(lines, status) {
+    let text;
+    if (lines.some((line) => line.startsWith('Usage:')) || status) {
+      const complaint = lines.filter((line) => line.startsWith('orbidane: '))
+        .map((line) => 'In the address: ' + line.slice('orbidane: '.length).replace(/--([a-z][a-z-]*)/g, '$1'));
+      text = complaint.concat(complaint.length ? [''] : [], [usage]).join('\n');
+    } else {
+      text = lines.join('\n');  // the version
+    }
+    byId('usage').textContent = text;
+    show('usage', true);
+    show('stage', false);
+    program = null;
+    afterRun(false);
+  }
+
+  // ---- Fullscreen -----------------------------------------------------------------------------
+
+  let leavingFullscreen = false;  // the page itself leaves it (its button), not the browser
+  let fullscreenRun = false;      // the run was asked for in fullscreen: leaving it is its Escape
+
+  function enterFullscreen() {
+    const stage = byId('stage');
+    stage.hidden = false;
+    if (!document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  function leaveFullscreen() {
+    if (!document.fullscreenElement) return;
+    leavingFullscreen = true;
+    document.exitFullscreen().catch(() => {});
+  }
+
+  // The browser leaves fullscreen on Escape itself and does not pass the key on: in a run asked for
+  // in fullscreen, leaving it is that Escape (a desktop run ends there).
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement) return;
+    if (!leavingFullscreen && fullscreenRun && program && !program.ended)
+      program.instance.ccall('backendKeyPressed', null, ['string'], ['Escape']);
+    leavingFullscreen = false;
+    fullscreenRun = false;
+  });
+
+  // ---- The control bar ------------------------------------------------------------------------
+
+  let hideTimer = 0;
+
+  function showControls() {
+    if (!program || program.ended || byId('controls').hidden) return;
+    byId('controls').classList.remove('away');
+    byId('stage').classList.remove('cursor-hidden');
+    clearTimeout(hideTimer);
+    hideTimer = setTimeout(hideControls, controlsShownMilliseconds);
+  }
+
+  function hideControls() {
+    clearTimeout(hideTimer);
+    byId('controls').classList.add('away');
+    if (program && !program.ended) byId('stage').classList.add('cursor-hidden');
+  }
+
+  function press(key) {
+    if (program && !program.ended) program.instance.ccall('backendKeyPressed', null, ['string'], [key]);
+    showControls();
+  }
+
+  function formatTime(seconds) {
+    const whole = Math.max(0, Math.floor(seconds));
+    return String(Math.floor(whole / 60)).padStart(2, '0') + ':' + String(whole % 60).padStart(2, '0');
+  }
+
+  function clockNow() {
+    const clock = program && program.clock;
+    if (!clock) return null;
+    return clock.paused ? clock.seconds : clock.seconds + (performance.now() - clock.at) / 1000;
+  }
+
+  function showClock() {
+    const clock = program && program.clock;
+    if (!clock) return;
+    byId('time').textContent = formatTime(clockNow());
+    const button = byId('play-pause');
+    const label = clock.paused ? 'Play' : 'Pause';
+    if (button.getAttribute('aria-label') !== label) {
+      button.setAttribute('aria-label', label);
+      button.title = label + ' (Space)';
+      byId('play-pause-icon').setAttribute('d', clock.paused ? 'M4 2l10 6-10 6z' : 'M3 2h4v12H3zM9 2h4v12H9z');
+    }
+  }
+
+  const stage = byId('stage');
+  stage.addEventListener('pointermove', (event) => { if (event.pointerType === 'mouse') showControls(); });
+  stage.addEventListener('pointerdown', showControls);
+  // A click on a button leaves the focus where it was, so that Space stays the demo's key (a tap
+  // keeps its default: without it no click follows).
+  for (const [id, action] of [['play-pause', () => press(' ')], ['back', () => press('ArrowLeft')],
+                              ['forward', () => press('ArrowRight')], ['fullscreen-toggle', toggleFullscreen]]) {
+    const button = byId(id);
+    button.addEventListener('pointerdown', (event) => { if (event.pointerType === 'mouse') event.preventDefault(); });
+    button.addEventListener('click', (event) => {
+      event.stopPropagation();
+      action();
+    });
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      leaveFullscreen();
+    } else {
+      fullscreenRun = false;
+      enterFullscreen();
+    }
+    showControls();
+  }
+
+  // ---- After a run: Play again, Settings ------------------------------------------------------
+
+  function afterRun(again) {
+    show('again', again && lastRun);
+    show('after', true);
+  }
+
+  byId('again').addEventListener('click', () => {
+    inGesture(lastRun);
+    fullscreenRun = lastRun.fullscreen;
+    run(lastRun);
+  });
+  byId('settings').addEventListener('click', () => {
+    for (const id of ['ended', 'after', 'usage']) show(id, false);
+    openForm();
+  });
+
+  // ---- Address runs: a click or key first where the browser asks for one ----------------------
+
+  async function startFromAddress(args) {
+    const runArgs = {args, fullscreen: args.includes('--fullscreen')};
+    if (!runArgs.fullscreen && !(wantsMusic(args) && soundHeldBack())) {
+      run(runArgs);
+      return;
+    }
+    // The program's own parser first (it stops at --version), so that a bad option is told
+    // without a click.
+    printed = [];
+    const status = (await newProgram()).callMain(programArguments(args).concat('--version'));
+    if (status) {
+      showUsage(printed, status);
+      printed = null;
+      return;
+    }
+    printed = null;
+    // Sound and clock start together from the gesture, at the start time; fullscreen needs it too.
+    show('stage', true);
+    show('gesture', true);
+    files();
+    if (wantsMusic(args)) decodeSoundtrack();
+    const begin = (event) => {
+      if (event.type === 'keydown' && (event.key === 'Escape' || event.repeat)) return;
+      event.preventDefault();
+      document.removeEventListener('keydown', begin);
+      byId('gesture').removeEventListener('click', begin);
+      show('gesture', false);
+      inGesture(runArgs);
+      fullscreenRun = runArgs.fullscreen;
+      run(runArgs);
+    };
+    document.addEventListener('keydown', begin);
+    byId('gesture').addEventListener('click', begin);
+    byId('gesture').focus();
+  }
+
+  // ---- The setup form -------------------------------------------------------------------------
 
   const form = byId('setup');
+  let reportArgs = [];
 
-  // The dialog's opening states: music on, fullscreen and low quality off, the first size.
   function openForm() {
-    byId('music').checked = true;
-    byId('fullscreen').checked = false;
-    byId('low').checked = false;
-    byId('size').selectedIndex = 0;
+    const opening = settings.opening;
+    byId('music').checked = opening.musicOn;
+    byId('fullscreen').checked = opening.fullscreen;
+    byId('low').checked = opening.lowQuality;
+    byId('size').selectedIndex = Math.max(0, settings.sizes.findIndex(
+      (size) => size.width === opening.width && size.height === opening.height));
     form.hidden = false;
+    show('fetching', true);
+    files();
+    if (opening.musicOn) decodeSoundtrack();
+    document.addEventListener('keydown', onFormKey);
     byId('start').focus();
     performance.mark('orbidane-form');
   }
 
-  function startFromForm(reports) {
-    const args = ['--size', byId('size').value];
+  function startFromForm() {
+    const size = settings.sizes[byId('size').selectedIndex];
+    const args = ['--size', `${size.width}x${size.height}`];
     if (byId('fullscreen').checked) args.push('--fullscreen');
     if (byId('low').checked) args.push('--low');
     if (!byId('music').checked) args.push('--no-music');
-    // What only the Start click may do: fullscreen and sound.
-    if (byId('fullscreen').checked) byId('stage').requestFullscreen().catch(() => {});
-    if (byId('music').checked) audioContext = new AudioContext({sampleRate: 44100});
+    const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked};
+    inGesture(runArgs);
+    fullscreenRun = runArgs.fullscreen;
     closeForm();
-    run(args.concat(reports));
+    run(runArgs);
   }
 
   function exitFromForm() {
     closeForm();
+    stopFetching();
+    show('fetching', false);
     byId('ended').textContent = 'Exited without starting the demo.';
-    byId('ended').hidden = false;
+    show('ended', true);
+    afterRun(false);
   }
 
+  // Enter is Start (Exit when Exit has the focus), Escape is Exit; Tab stays inside the form.
   function onFormKey(event) {
     if (event.key === 'Enter') {
       event.preventDefault();
@@ -136,6 +539,19 @@
     } else if (event.key === 'Escape') {
       event.preventDefault();
       exitFromForm();
+    } else if (event.key === 'Tab') {
+      const first = byId('music');
+      const last = byId('start');
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      } else if (!form.contains(document.activeElement)) {
+        event.preventDefault();
+        first.focus();
+      }
     }
   }
 
@@ -144,44 +560,85 @@
     form.hidden = true;
   }
 
-  // ---- What the program asks of the page ----------------------------------------------------
+  for (const size of settings.sizes) {
+    const option = document.createElement('option');
+    option.textContent = size.text;
+    byId('size').append(option);
+  }
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    startFromForm();
+  });
+  byId('exit').addEventListener('click', exitFromForm);
+
+  // ---- What the program asks of the page ------------------------------------------------------
+
+  // The canvas a WebGL context of an earlier run never had: each run's context is its own.
+  function freshCanvas() {
+    const canvas = document.createElement('canvas');
+    canvas.id = 'canvas';
+    byId('canvas').replaceWith(canvas);
+  }
+
+  function fitTo(width, height) {
+    byId('screen').style.setProperty('--aspect', String(width / height));
+  }
+
+  const resizeWatch = new ResizeObserver(() => {
+    if (!program || program.ended || !program.pageSize) return;
+    const [width, height] = pageDrawingSize();
+    fitTo(width, height);
+    program.instance.ccall('backendCanvasResized', null, ['number', 'number'], [width, height]);
+  });
+  resizeWatch.observe(stage);
 
   window.orbidanePage = {
-    showPresentation(width, height, fullscreen) {
-      const screen = byId('screen');
-      screen.style.width = width + 'px';
-      screen.style.height = height + 'px';
-      screen.classList.toggle('fullscreen', fullscreen);
-      screen.hidden = false;
+    showPresentation(width, height) {
+      freshCanvas();
+      fitTo(width, height);
+      show('stage', true);
+      show('screen', true);
+      show('controls', true);
+      showControls();
     },
     hidePresentation() {
-      byId('screen').hidden = true;
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      show('screen', false);
+      show('controls', false);
+      byId('stage').classList.remove('cursor-hidden');
+      leaveFullscreen();
+    },
+    setCursorHidden(hidden) {
+      byId('stage').classList.toggle('cursor-hidden', hidden);
+    },
+    showTime(seconds, paused) {
+      if (!program) return;
+      program.clock = {seconds, paused, at: performance.now()};
+      showClock();
     },
     showError(text) {
       const line = document.createElement('p');
       line.textContent = text;
       byId('errors').append(line);
-      byId('errors').hidden = false;
+      show('errors', true);
     },
     runEnded() {
       performance.mark('orbidane-end');
+      if (program) program.ended = true;
+      program = null;
+      document.title = 'Orbidane';
+      show('stage', false);
       byId('ended').textContent = 'The demo has ended.';
-      byId('ended').hidden = false;
+      show('ended', true);
+      afterRun(true);
+      byId('again').focus();
     },
     firstFrameShown() {
       if (!performance.getEntriesByName('orbidane-first-frame').length) performance.mark('orbidane-first-frame');
     },
-    // The context the Start click made, or a new one; one made without a click may stay silent
-    // until the page is clicked or a key is pressed.
+    // The page's one context (made in the click or key that started the run), or a new one.
     audioContext(sampleRate) {
       if (!window.AudioContext) return null;
       if (!audioContext || audioContext.sampleRate !== sampleRate) audioContext = new AudioContext({sampleRate});
-      if (audioContext.state === 'suspended') {
-        const resume = () => audioContext.resume();
-        document.addEventListener('keydown', resume, {once: true});
-        document.addEventListener('click', resume, {once: true});
-      }
       return audioContext;
     },
     decodedTrack() {
@@ -189,25 +646,38 @@
     },
     dropDecodedTrack() {
       track = null;
+      trackDecoding = null;  // a later run decodes it again
+    },
+    // The presentation's clock and the sound's position at this moment (seconds), for a look from
+    // the console or a test: they agree while both run.
+    sync() {
+      const sound = program && program.sound ? program.sound() : null;
+      return {clock: clockNow(), sound, contextTime: audioContext ? audioContext.currentTime : null,
+              outputLatency: audioContext ? (audioContext.outputLatency || 0) + audioContext.baseLatency : null,
+              contextState: audioContext ? audioContext.state : null};
+    },
+    // The sound's position, from the program's output (page_calls.js).
+    soundPosition(position) {
+      if (program) program.sound = position;
     },
   };
 
-  // ---- Opening ------------------------------------------------------------------------------
+  // ---- Opening --------------------------------------------------------------------------------
 
-  const args = addressArguments();
-  const script = document.createElement('script');
-  script.src = 'orbidane.js';
-  document.body.append(script);
-  if (args.some((arg) => arg.startsWith('--') && !reportOptions.includes(arg.slice(2)))) {
-    run(args);
+  if (!webgl2Available()) {
+    show('unsupported', true);
     return;
   }
-  decodeSoundtrack();  // the form opens with music on
-  form.addEventListener('submit', (event) => {
-    event.preventDefault();
-    startFromForm(args);
-  });
-  byId('exit').addEventListener('click', exitFromForm);
-  document.addEventListener('keydown', onFormKey);
+  const script = document.createElement('script');
+  script.src = 'orbidane.js';
+  scriptLoaded = new Promise((resolve) => script.addEventListener('load', resolve));
+  document.body.append(script);
+  compileProgram();
+  const args = addressArguments();
+  if (args.some((arg) => arg.startsWith('--') && !formOptions.includes(arg.slice(2)))) {
+    startFromAddress(args);
+    return;
+  }
+  reportArgs = args;
   openForm();
 })();
