@@ -142,12 +142,12 @@ FrameStats frameStats(std::vector<double> milliseconds)
 
 bool runBenchmark(std::FILE* out, DemoWindow& window, const DemoSettings& settings, ScaleSetting scale)
 {
-    ScaledTimeline timeline(scale);
+    ScaledTimeline timeline(scale, false);
     Measured measured;
     // Below a fixed scale every scene also plays at 1 just before, so that the gain is measured
     // under the same load of the machine.
     const bool compare = !scale.automatic && scale.fixed < 1.0f;
-    ScaledTimeline fullTimeline(ScaleSetting{});
+    ScaledTimeline fullTimeline(ScaleSetting{}, false);
     Measured full;
     for (int scene = 0; scene < SceneCount; ++scene) {
         if (compare && !measureScene(scene, window, fullTimeline, false, full))

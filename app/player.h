@@ -22,7 +22,7 @@ class Player {
 public:
     // Plays from demo time `start` (the scenes stepped there and the music started there
     // already) at the given render scale: the clock starts now.
-    Player(DemoWindow& window, float start, bool music, ScaleSetting scale);
+    Player(DemoWindow& window, float start, bool music, ScaleSetting scale, bool gentle);
 
     // Answers the pending events, then draws and shows one frame and updates the title. False once
     // Escape, the close box, a quit request or the end of the run (600 s) has ended it.

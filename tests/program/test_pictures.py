@@ -59,6 +59,16 @@ class FlashCheckTest(unittest.TestCase):
         self.assertEqual(capture.wait(timeout=60), 0)
         self.assertEqual(check.stdout.splitlines()[-1].split(" (")[1], "120 frames)")
 
+    def test_gentle_frames_pass_where_the_plain_ones_fail(self):
+        # The end of the opening scene flashes over the whole frame.
+        verdicts = []
+        for gentle in ([], ["--gentle"]):
+            raw = subprocess.run([capture_tool.CAPTURE, "--from", "15.5", "--to", "18.5", "--size", f"{WIDTH}x{HEIGHT}",
+                                  *gentle, "--raw", "-"], cwd=SOURCE_ROOT, check=True, capture_output=True,
+                                 timeout=120).stdout
+            verdicts.append(flashcheck(raw, "--start", "15.5").stdout.decode().splitlines()[-1])
+        self.assertEqual(verdicts, ["fails (180 frames)", "passes (180 frames)"])
+
 
 class GalleryTest(unittest.TestCase):
     def test_committed_pictures_are_what_the_script_makes(self):

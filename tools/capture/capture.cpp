@@ -18,6 +18,7 @@
 
 #include "frame_png.h"
 #include "frame_queue.h"
+#include "gentle_frame.h"
 #include "gl.h"
 #include "loading_screen.h"
 #include "music.h"
@@ -54,6 +55,7 @@ constexpr const char* Usage =
     "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
     "  --crf N         video quality, 0 (best) to 51 (default 18)\n"
     "  --no-audio      a video without the soundtrack (no resources/m needed)\n"
+    "  --gentle        the demo's --gentle picture: luminance changes held slow enough not to flash\n"
     "  --raw PATH      the frames one after another as raw RGB, rows top-down, three bytes a\n"
     "                  pixel, into a file or, with -, standard output (for orbidane-flashcheck)\n"
     "  --encoder-args \"OPTIONS\"\n"
@@ -77,6 +79,7 @@ struct Options {
     bool audio = true;
     std::string encoderOptions;
     std::string raw;
+    bool gentle = false;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -150,6 +153,10 @@ Options parseOptions(int argc, char** argv)
         }
         if (option == "--no-audio") {
             options.audio = false;
+            continue;
+        }
+        if (option == "--gentle") {
+            options.gentle = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -390,6 +397,8 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
         renderTimeline(static_cast<float>(t), window.size());
+        if (options.gentle)
+            limitFrameChange(window.size(), static_cast<float>(t));
         glFinish();
         const Clock::time_point rendered = Clock::now();
         Frame frame{k, readFrame(options.width, options.height)};
