@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flash_rules.h"
+#include "number_option.h"
 #include "size_option.h"
 
 namespace {
@@ -38,10 +39,8 @@ constexpr const char* Usage =
 
 double number(const char* option, const char* text)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value))
+    double value = 0.0;
+    if (!parseNumberOption(text, value))
         fail(std::string(option) + " needs a number, not '" + text + "'");
     return value;
 }
