@@ -7,8 +7,9 @@
 (function () {
   'use strict';
 
-  // Address options that only ask for a report: the form still comes first, as on the command line.
-  const reportOptions = ['load-times'];
+  // Address options that are none of the form's choices (a report, the gentle picture): the form
+  // still comes first, as on the command line.
+  const reportOptions = ['load-times', 'gentle'];
   const soundtrack = 'm';
 
   const byId = (id) => document.getElementById(id);
