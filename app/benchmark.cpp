@@ -79,8 +79,8 @@ FrameStats frameStats(std::vector<double> milliseconds)
 }
 
 Benchmark::Benchmark(const DemoSettings& settings, ScaleSetting scale)
-    : settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f), timeline_(scale),
-      fullTimeline_(ScaleSetting{})
+    : settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f), timeline_(scale, false),
+      fullTimeline_(ScaleSetting{}, false)
 {
     startPass();
 }

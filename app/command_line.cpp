@@ -56,6 +56,8 @@ std::string commandLineUsage()
            " to 1) times the window's size and stretch them\n"
            "                  over it: fewer pixels for a slow graphics card (default 1)\n"
            "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
+           "  --gentle        hold every part of the picture to changes too slow to flash (for viewers\n"
+           "                  sensitive to flashing lights; smears fast movement)\n"
            "  --load-times    say where the time from Start to the first frame went (standard error)\n"
            "  --help          this text\n"
            "  --version       the program's version\n"
@@ -122,6 +124,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             sawBenchmarkOnlyOption = true;
         } else if (option == "--benchmark") {
             line.benchmark = true;
+        } else if (option == "--gentle") {
+            line.gentle = true;
+            continue;  // not one of the dialog's choices: the dialog still comes first
         } else if (option == "--load-times") {
             line.reportLoadTimes = true;
             continue;  // a report, not a setting: the dialog still comes first

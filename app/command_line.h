@@ -18,6 +18,7 @@ struct CommandLine {
     bool benchmark = false;
     bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
     ScaleSetting scale;
+    bool gentle = false;  // the picture held below the flash thresholds (gentle_frame.h)
 };
 
 std::string commandLineUsage();

@@ -212,7 +212,7 @@ bool DemoRun::start()
         startMusic(line_.start);
         loadTimes_.soundDevice = watch_.lap();
     }
-    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn, line_.scale);
+    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn, line_.scale, line_.gentle);
     watch_.lap();
     return true;
 }

@@ -41,8 +41,8 @@ float seekTarget(float t, platform::Key key)
 }
 
 // The clock starts right after playback: picture and sound share only this start.
-Player::Player(DemoWindow& window, float start, bool music, ScaleSetting scale)
-    : window_(window), music_(music), clock_(platform::milliseconds(), start), timeline_(scale)
+Player::Player(DemoWindow& window, float start, bool music, ScaleSetting scale, bool gentle)
+    : window_(window), music_(music), clock_(platform::milliseconds(), start), timeline_(scale, gentle)
 {
 }
 

@@ -22,7 +22,7 @@ class Player {
 public:
     // Plays from demo time `start` (the scenes stepped there and the music started there
     // already) at the given render scale: the clock starts now.
-    Player(DemoWindow& window, float start, bool music, ScaleSetting scale);
+    Player(DemoWindow& window, float start, bool music, ScaleSetting scale, bool gentle);
 
     // A key of the window's events (Space, Left, Right, Home; the rest mean nothing here).
     void key(platform::Key key);

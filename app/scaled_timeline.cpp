@@ -1,9 +1,13 @@
 #include "app/scaled_timeline.h"
 
+#include "render/gentle_frame.h"
 #include "render/scaled_frame.h"
 #include "scenes/timeline.h"
 
-ScaledTimeline::ScaledTimeline(ScaleSetting setting) : setting_(setting), automatic_(SceneCount) {}
+ScaledTimeline::ScaledTimeline(ScaleSetting setting, bool gentle)
+    : setting_(setting), gentle_(gentle), automatic_(SceneCount)
+{
+}
 
 void ScaledTimeline::render(float t, ViewSize window)
 {
@@ -14,6 +18,8 @@ void ScaledTimeline::render(float t, ViewSize window)
         scale_ = automatic_.enter(scene_);
     drawn_ = scaledViewSize(window, scale_);
     drawFrameAt(window, drawn_, [&] { renderTimeline(t, drawn_); });
+    if (gentle_)
+        limitFrameChange(window, t);
 }
 
 void ScaledTimeline::redraw(float t, ViewSize window)
@@ -21,6 +27,9 @@ void ScaledTimeline::redraw(float t, ViewSize window)
     // A picture held before any frame was rendered has no size of its own yet.
     const ViewSize view = drawn_.width > 0 ? drawn_ : scaledViewSize(window, scale_);
     drawFrameAt(window, view, [t] { redrawTimeline(t); });
+    // At the same time the limit holds the picture shown, also one caught halfway through a change.
+    if (gentle_)
+        limitFrameChange(window, t);
 }
 
 void ScaledTimeline::frameTook(double seconds)

@@ -7,7 +7,8 @@
 
 class ScaledTimeline {
 public:
-    explicit ScaledTimeline(ScaleSetting setting);
+    // With `gentle`, each frame's change is limited as gentle_frame.h says.
+    ScaledTimeline(ScaleSetting setting, bool gentle);
 
     // Updates and draws the scene at t for a window of the given size.
     void render(float t, ViewSize window);
@@ -25,6 +26,7 @@ public:
 
 private:
     ScaleSetting setting_;
+    bool gentle_;
     AutoScale automatic_;
     float scale_ = 1.0f;
     int scene_ = -1;  // of the last frame rendered; -1: none there

@@ -82,6 +82,19 @@ TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
     EXPECT_EQ(parse({"--start", "500"}).start, 500.0f);
 }
 
+// The gentle picture is no choice of the dialog either; off unless asked for.
+TEST(CommandLine, GentleGoesWithTheDialogAndIsOffByDefault)
+{
+    EXPECT_FALSE(parse({}).gentle);
+    const CommandLine alone = parse({"--gentle"});
+    EXPECT_EQ(alone.action, CommandLine::Action::Run);
+    EXPECT_TRUE(alone.gentle);
+    EXPECT_FALSE(alone.skipDialog);
+    const CommandLine started = parse({"--gentle", "--start", "20"});
+    EXPECT_TRUE(started.gentle);
+    EXPECT_TRUE(started.skipDialog);
+}
+
 // The scale is no choice of the dialog: it goes with the dialog as with the other settings.
 TEST(CommandLine, ScaleIsAFractionFromATenthToOneOrAuto)
 {

@@ -20,6 +20,7 @@
 
 #include "audio/music.h"
 #include "platform/platform.h"
+#include "render/gentle_frame.h"
 #include "render/gl.h"
 #include "scenes/timeline.h"
 #include "shell/loading_screen.h"
@@ -56,6 +57,9 @@ constexpr const char* Usage =
     "                  .webm (VP9 and Opus), made by ffmpeg; the range defaults to 0 to 500 s\n"
     "  --crf N         video quality, 0 (best) to 51 (default 18)\n"
     "  --no-audio      a video without the soundtrack (no resources/m needed)\n"
+    "  --gentle        the demo's --gentle picture: luminance changes held slow enough not to flash\n"
+    "  --raw PATH      the frames one after another as raw RGB, rows top-down, three bytes a\n"
+    "                  pixel, into a file or, with -, standard output (for orbidane-flashcheck)\n"
     "  --encoder-args \"OPTIONS\"\n"
     "                  more ffmpeg output options, split at spaces and given after the tool's\n"
     "                  own so that they win, e.g. \"-preset slow -tune animation\"\n"
@@ -76,6 +80,8 @@ struct Options {
     int crf = 18;
     bool audio = true;
     std::string encoderOptions;
+    std::string raw;
+    bool gentle = false;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -149,6 +155,7 @@ constexpr OptionRow optionRows[] = {
          std::exit(0);
      }},
     {"--no-audio", false, [](Options& options, const char*) { options.audio = false; }},
+    {"--gentle", false, [](Options& options, const char*) { options.gentle = true; }},
     {"--at", true, [](Options& options, const char* value) { options.times = parseTimes(value); }},
     {"--from", true, [](Options& options, const char* value) { options.from = parseNumber("--from", value); }},
     {"--to", true, [](Options& options, const char* value) { options.to = parseNumber("--to", value); }},
@@ -167,6 +174,7 @@ constexpr OptionRow optionRows[] = {
      }},
     {"--out", true, [](Options& options, const char* value) { options.out = value; }},
     {"--video", true, [](Options& options, const char* value) { options.video = value; }},
+    {"--raw", true, [](Options& options, const char* value) { options.raw = value; }},
     {"--encoder-args", true, [](Options& options, const char* value) { options.encoderOptions = value; }},
     {"--png-level", true,
      [](Options& options, const char* value) { options.pngLevel = wholeNumber("--png-level", value, 0, 9); }},
@@ -257,6 +265,8 @@ Options parseOptions(int argc, char** argv)
 {
     GivenOptions given;
     Options options = readOptions(argc, argv, given);
+    if (!options.raw.empty() && (!options.video.empty() || !options.out.empty() || given.count("--png-level")))
+        fail("--raw names the output; leave out --video, --out and --png-level");
     checkVideoOptions(options, given);
     checkFramesWanted(options, given);
     return options;
@@ -417,6 +427,8 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
         renderTimeline(static_cast<float>(t), window.size());
+        if (options.gentle)
+            limitFrameChange(window.size(), static_cast<float>(t));
         glFinish();
         const Clock::time_point rendered = Clock::now();
         Frame frame{k, readFrame(options.width, options.height)};
@@ -562,6 +574,50 @@ int captureVideo(const Options& options, long frames)
     return 0;
 }
 
+// The raw frames' file. On standard output the frames go alone: what the program prints there
+// otherwise (the shader programs' lines) goes to the error stream instead.
+FILE* openRawOutput(const std::string& path)
+{
+    if (path != "-") {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            fail("cannot write '" + path + "': " + std::strerror(errno));
+        return file;
+    }
+    std::fflush(stdout);
+    const int frames = dup(STDOUT_FILENO);
+    if (frames < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        fail(std::string("cannot set up standard output for the frames: ") + std::strerror(errno));
+    return fdopen(frames, "wb");
+}
+
+// Raw frames, in order, through one writer thread.
+int captureRaw(const Options& options, long frames, FILE* file)
+{
+    const size_t stride = static_cast<size_t>(options.width) * 3;
+    FrameQueue queue(1, VideoQueueFrames, [&](const Frame& frame) {
+        // GL rows run bottom-up.
+        for (int y = options.height - 1; y >= 0; --y)
+            if (std::fwrite(frame.pixels.data() + y * stride, 1, stride, file) != stride)
+                return "cannot write '" + options.raw + "': " + std::strerror(errno);
+        return std::string();
+    });
+    const Clock::time_point start = Clock::now();
+    const RenderTimes times = renderFrames(options, frames, queue, true);
+    queue.finish(stopped());
+    std::fputc('\n', stderr);
+    const bool closed = std::fclose(file) == 0;
+    if (!queue.error().empty() || !closed) {
+        std::fprintf(stderr, "orbidane-capture: %s\n",
+                     queue.error().empty() ? ("cannot write '" + options.raw + "'").c_str() : queue.error().c_str());
+        return 2;
+    }
+    if (stopped())
+        return stoppedExitCode();
+    printSummary(frames, options.raw == "-" ? "standard output" : options.raw, secondsSince(start), times);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -569,7 +625,10 @@ int main(int argc, char** argv)
     const Options options = parseOptions(argc, argv);
     catchStopSignals();
     // An unwritable destination fails before any rendering.
-    if (!options.video.empty())
+    FILE* raw = nullptr;
+    if (!options.raw.empty())
+        raw = openRawOutput(options.raw);
+    else if (!options.video.empty())
         checkOutputFile(options.video);
     else if (options.single)
         checkOutputFile(options.out);
@@ -587,7 +646,9 @@ int main(int argc, char** argv)
             ++frames;
     }
     initFrameScenes(options, frames);
-    const int code = options.video.empty() ? captureFrames(options, frames) : captureVideo(options, frames);
+    const int code = raw != nullptr           ? captureRaw(options, frames, raw)
+                     : !options.video.empty() ? captureVideo(options, frames)
+                                              : captureFrames(options, frames);
     window.close();
     return code;
 }

@@ -9,9 +9,9 @@
   'use strict';
 
   const settings = orbidaneSettings;  // settings.js, made from the program's settings table
-  // Address options that only ask for a report or a way of drawing: the form still comes first, as
-  // on the command line.
-  const formOptions = ['load-times', 'scale'];
+  // Address options that only ask for a report or a way of drawing (the gentle picture among them):
+  // the form still comes first, as on the command line.
+  const formOptions = ['load-times', 'scale', 'gentle'];
   const soundtrack = 'm';
   const cacheName = 'orbidane-files';
   const controlsShownMilliseconds = 3000;

@@ -3,7 +3,7 @@
 // source. Built by emcc and run under Node: page_settings OUTPUT.
 #include <cstdio>
 
-#include "settings.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+// The gentle picture (opt-in): a last pass over each finished frame that holds every pixel's
+// change of relative luminance to a rate slow enough that no part of the screen can flash more
+// than three times a second, by mixing in the frame shown before where the change is faster.
+// Frames without it are untouched.
+#pragma once
+#include "render/scene.h"
+
+// The largest change of relative luminance (0 to 1) a pixel may make in a second: a change of
+// 0.1, the least that counts towards a flash, then takes 0.2 s, so at most five of them fit in
+// a second (seven would be more than three flashes).
+constexpr float GentleChangePerSecond = 0.5f;
+
+// Limits the picture in the window's back buffer, drawn for demo time t, against the one limited
+// before. The first frame, one of another size, and one after t went back (a seek) pass as they
+// are.
+void limitFrameChange(ViewSize window, float t);
