@@ -99,10 +99,12 @@ def main():
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 20, "downloadThroughput": 20e6 / 8, "uploadThroughput": 20e6 / 8})
-    page = page_at("")
+    cold = Server()  # an origin the browser's HTTP cache has not seen
+    page = Page(driver, cold, "")
     figures["20 Mbit/s: page open to form (s)"] = wait_for_mark(page, "orbidane-form")
     figures["20 Mbit/s: page open to every file in (s)"] = wait_for_mark(page, "orbidane-files", 300)
     page.close()
+    cold.stop()
 
     for name, value in figures.items():
         print(f"{name:55s} {value:8.3f}")
