@@ -112,6 +112,21 @@ class FullscreenTest(PageTest):
         self.assertAlmostEqual(height, SMALL[1] * scale, delta=1)
         self.assertAlmostEqual(left, (screen[0] - width) / 2, delta=1)
         self.assertAlmostEqual(top, (screen[1] - height) / 2, delta=1)
+        # The browser leaving fullscreen by itself (its Escape) ends the run as Escape does.
+        page.script("document.exitFullscreen()")
+        page.wait_for(lambda: page.text("ended") == "The demo has ended.", "the end")
+
+    def test_fullscreen_from_the_form_leaves_no_strip_beside_the_picture(self):
+        page = self.open()
+        page.wait_for(lambda: page.text("setup"), "the form")
+        page.click("fullscreen")
+        page.click("start")
+        wait_for_clock(page, (800, 450))
+        screen = page.script("return [innerWidth, innerHeight]")
+        self.assertEqual(page.script("return document.fullscreenElement.id"), "stage")
+        width, height = page.rect("canvas")[2:]
+        self.assertAlmostEqual(min(screen[0] - width, screen[1] - height), 0, delta=1)
+        self.assertAlmostEqual(width / height, 16 / 9, delta=0.01)
 
 
 class FitTest(PageTest):
@@ -164,6 +179,15 @@ class ControlsTest(PageTest):
         page.click("play-pause")
         self.wait_for_seconds(page, lambda t: t > held + 0.2, "playing again")
         self.assertEqual(page.text("time"), "%02d:%02d" % divmod(int(page.sync()["clock"]), 60))
+        # Fullscreen from the bar, and back: the run goes on.
+        fullscreen = "return document.fullscreenElement && document.fullscreenElement.id"
+        page.click("fullscreen-toggle")
+        page.wait_for(lambda: page.script(fullscreen) == "stage", "fullscreen from the bar")
+        page.click("fullscreen-toggle")
+        page.wait_for(lambda: page.script(fullscreen) is None, "fullscreen left from the bar")
+        at = page.sync()["clock"]
+        self.wait_for_seconds(page, lambda t: t > at + 0.2, "the run going on")
+        self.assertEqual(page.text("ended"), "")
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide again")
 
     def test_on_a_phone_a_tap_shows_the_bar_and_its_buttons_work_by_touch(self):
