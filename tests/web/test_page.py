@@ -178,7 +178,9 @@ class ControlsTest(PageTest):
         self.wait_for_seconds(page, lambda t: abs(t - held) < 0.01, "back 10 s")
         page.click("play-pause")
         self.wait_for_seconds(page, lambda t: t > held + 0.2, "playing again")
-        self.assertEqual(page.text("time"), "%02d:%02d" % divmod(int(page.sync()["clock"]), 60))
+        # The bar's time is the last frame's, in whole seconds.
+        minutes, seconds = map(int, page.text("time").split(":"))
+        self.assertIn(int(page.sync()["clock"]) - (60 * minutes + seconds), (0, 1))
         # Fullscreen from the bar, and back: the run goes on.
         fullscreen = "return document.fullscreenElement && document.fullscreenElement.id"
         page.click("fullscreen-toggle")

@@ -248,12 +248,12 @@
   }
 
   // What only a click or a key may do: sound, and fullscreen.
-  function inGesture(run) {
-    if (wantsMusic(run.args)) {
+  function inGesture(runArgs) {
+    if (wantsMusic(runArgs.args)) {
       if (!audioContext) audioContext = new AudioContext({sampleRate: 44100});
       audioContext.resume().catch(() => {});
     }
-    if (run.fullscreen) enterFullscreen();
+    if (runArgs.fullscreen) enterFullscreen();
   }
 
   // Whether the browser would hold the sound back until a click or key on the page.
