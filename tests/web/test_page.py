@@ -280,6 +280,21 @@ class FilesTest(PageTest):
         self.assertEqual([path for path in server.requests[before:] if path.startswith("resources/")], [])
         self.assertIn("files.txt", server.requests[before:])
 
+    def test_files_the_network_refuses_are_told_in_the_page_and_start_tries_again(self):
+        chromium.execute_cdp_cmd("Network.enable", {})
+        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/resources/*"]})
+        self.addCleanup(chromium.execute_cdp_cmd, "Network.setBlockedURLs", {"urls": []})
+        page = self.open()
+        page.wait_for(lambda: "could not be fetched" in page.text("progress-text"), "the failure under the form")
+        page.click("start")
+        error = page.wait_for(lambda: page.text("errors"), "the failure in the page")
+        self.assertIn("The demo's files could not be fetched", error)
+        self.assertEqual(page.text("again") + page.text("settings"), "Play againSettings")
+        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+        page.click("again")
+        wait_for_clock(page, (800, 450))
+        self.assertEqual(page.text("errors"), "")
+
     def test_without_webgl2_the_page_says_so_and_fetches_nothing(self):
         driver = start_chromium("--disable-webgl2")
         self.addCleanup(driver.quit)

@@ -136,12 +136,19 @@
     return all;
   }
 
-  // The files, fetched once; again after an Exit stopped them.
+  function fetchFailure(error) {
+    return `The demo's files could not be fetched (${error.message}); Start tries again.`;
+  }
+
+  // The files, fetched once; again after an Exit stopped them or the network failed.
   function files() {
     if (!fetching.all) {
       fetching.controller = new AbortController();
       fetching.all = fetchAll(fetching.controller.signal);
-      fetching.all.catch(() => { fetching.all = null; });
+      fetching.all.catch((error) => {
+        fetching.all = null;
+        if (error.name !== 'AbortError') byId('progress-text').textContent = fetchFailure(error);
+      });
     }
     return fetching.all;
   }
@@ -274,8 +281,18 @@
     const args = programArguments(runArgs.args);  // with size=window, the stage's size now
     show('fetching', !fetching.complete);
     const music = wantsMusic(runArgs.args);
-    const [instance, all] = await Promise.all([newProgram(), files(), music ? decodeSoundtrack() : null,
-                                               music && audioContext ? audioContext.resume() : null]);
+    let instance, all;
+    try {
+      [instance, all] = await Promise.all([newProgram(), files(), music ? decodeSoundtrack() : null,
+                                           music && audioContext ? audioContext.resume() : null]);
+    } catch (error) {
+      orbidanePage.showError(fetchFailure(error));
+      show('fetching', false);
+      show('stage', false);
+      leaveFullscreen();
+      afterRun(true);
+      return;
+    }
     instance.FS.mkdir('/resources');
     for (const [name, bytes] of all)
       if (bytes) instance.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
