@@ -19,8 +19,8 @@ ROUNDS = 3
 
 def mark(page, name):
     """The performance mark's time after the page's opening, seconds."""
-    return page.script("const m = performance.getEntriesByName(arguments[0]); return m.length ? m[0].startTime / 1000 : null",
-                       name)
+    return page.script("const m = performance.getEntriesByName(arguments[0]);"
+                       "return m.length ? m[0].startTime / 1000 : null", name)
 
 
 def wait_for_mark(page, name, timeout=180):

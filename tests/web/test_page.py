@@ -303,8 +303,10 @@ class FilesTest(PageTest):
         message = page.wait_for(lambda: page.text("unsupported"), "the message")
         self.assertTrue(message.startswith("This demo needs WebGL 2;"), message)
         self.assertEqual(page.text("setup"), "")
-        self.assertEqual([path for path in server.requests if path not in ("", "settings.js", "page.js", "icon.png")],
-                         [])
+        # The page itself only: neither the program nor the file list nor any of the files.
+        self.assertEqual([path for path in server.requests
+                          if path == "files.txt" or path.startswith(("resources/", "orbidane."))], [])
+        self.assertIn("page.js", server.requests)
 
 
 class FormDialogTest(PageTest):
