@@ -1,7 +1,7 @@
 # The browser's folder, made by `cmake --install` under the prefix: one folder any static server
-# can serve, holding the page (index.html with the version, page.js, settings.js made from the
-# program's settings table, the icon), the program (.js and .wasm), the demo's files in resources/
-# and their list, files.txt, which the page fetches and caches them by.
+# can serve, holding the page (index.html with the version, page.js, files.js, settings.js made
+# from the program's settings table, the icon), the program (.js and .wasm), the demo's files in
+# resources/ and their list, files.txt, which the page fetches and caches them by.
 set(page ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(page_out ${PROJECT_BINARY_DIR}/page)
 
@@ -21,7 +21,7 @@ add_custom_command(OUTPUT ${page_out}/settings.js
                    COMMENT "Writing the page's settings from the settings table" VERBATIM)
 add_custom_target(orbidane_page ALL DEPENDS ${page_out}/settings.js)
 
-install(FILES ${page_out}/index.html ${page_out}/settings.js ${page}/page.js DESTINATION .)
+install(FILES ${page_out}/index.html ${page_out}/settings.js ${page}/files.js ${page}/page.js DESTINATION .)
 if(EXISTS "${ORBIDANE_WEB_ICON}")
   install(FILES ${ORBIDANE_WEB_ICON} DESTINATION . RENAME icon.png)
 endif()

@@ -163,7 +163,7 @@ bool windowSize(int& width, int& height)
     if (!state.context)
         return false;
     // The canvas keeps its drawing-buffer size; the page only scales it to fit, unless it draws
-    // at the page's own size (canvasResized).
+    // at the page's own size (backendCanvasResized).
     width = state.width;
     height = state.height;
     return true;

@@ -19,8 +19,8 @@ ROUNDS = 3
 
 def mark(page, name):
     """The performance mark's time after the page's opening, seconds."""
-    return page.script("const m = performance.getEntriesByName(arguments[0]); return m.length ? m[0].startTime / 1000 : null",
-                       name)
+    return page.script("const m = performance.getEntriesByName(arguments[0]);"
+                       "return m.length ? m[0].startTime / 1000 : null", name)
 
 
 def wait_for_mark(page, name, timeout=180):
@@ -99,10 +99,12 @@ def main():
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
         "offline": False, "latency": 20, "downloadThroughput": 20e6 / 8, "uploadThroughput": 20e6 / 8})
-    page = page_at("")
+    cold = Server()  # an origin the browser's HTTP cache has not seen
+    page = Page(driver, cold, "")
     figures["20 Mbit/s: page open to form (s)"] = wait_for_mark(page, "orbidane-form")
     figures["20 Mbit/s: page open to every file in (s)"] = wait_for_mark(page, "orbidane-files", 300)
     page.close()
+    cold.stop()
 
     for name, value in figures.items():
         print(f"{name:55s} {value:8.3f}")

@@ -112,6 +112,21 @@ class FullscreenTest(PageTest):
         self.assertAlmostEqual(height, SMALL[1] * scale, delta=1)
         self.assertAlmostEqual(left, (screen[0] - width) / 2, delta=1)
         self.assertAlmostEqual(top, (screen[1] - height) / 2, delta=1)
+        # The browser leaving fullscreen by itself (its Escape) ends the run as Escape does.
+        page.script("document.exitFullscreen()")
+        page.wait_for(lambda: page.text("ended") == "The demo has ended.", "the end")
+
+    def test_fullscreen_from_the_form_leaves_no_strip_beside_the_picture(self):
+        page = self.open()
+        page.wait_for(lambda: page.text("setup"), "the form")
+        page.click("fullscreen")
+        page.click("start")
+        wait_for_clock(page, (800, 450))
+        screen = page.script("return [innerWidth, innerHeight]")
+        self.assertEqual(page.script("return document.fullscreenElement.id"), "stage")
+        width, height = page.rect("canvas")[2:]
+        self.assertAlmostEqual(min(screen[0] - width, screen[1] - height), 0, delta=1)
+        self.assertAlmostEqual(width / height, 16 / 9, delta=0.01)
 
 
 class FitTest(PageTest):
@@ -163,7 +178,18 @@ class ControlsTest(PageTest):
         self.wait_for_seconds(page, lambda t: abs(t - held) < 0.01, "back 10 s")
         page.click("play-pause")
         self.wait_for_seconds(page, lambda t: t > held + 0.2, "playing again")
-        self.assertEqual(page.text("time"), "%02d:%02d" % divmod(int(page.sync()["clock"]), 60))
+        # The bar's time is the last frame's, in whole seconds.
+        minutes, seconds = map(int, page.text("time").split(":"))
+        self.assertIn(int(page.sync()["clock"]) - (60 * minutes + seconds), (0, 1))
+        # Fullscreen from the bar, and back: the run goes on.
+        fullscreen = "return document.fullscreenElement && document.fullscreenElement.id"
+        page.click("fullscreen-toggle")
+        page.wait_for(lambda: page.script(fullscreen) == "stage", "fullscreen from the bar")
+        page.click("fullscreen-toggle")
+        page.wait_for(lambda: page.script(fullscreen) is None, "fullscreen left from the bar")
+        at = page.sync()["clock"]
+        self.wait_for_seconds(page, lambda t: t > at + 0.2, "the run going on")
+        self.assertEqual(page.text("ended"), "")
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide again")
 
     def test_on_a_phone_a_tap_shows_the_bar_and_its_buttons_work_by_touch(self):
@@ -254,6 +280,21 @@ class FilesTest(PageTest):
         self.assertEqual([path for path in server.requests[before:] if path.startswith("resources/")], [])
         self.assertIn("files.txt", server.requests[before:])
 
+    def test_files_the_network_refuses_are_told_in_the_page_and_start_tries_again(self):
+        chromium.execute_cdp_cmd("Network.enable", {})
+        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/resources/*"]})
+        self.addCleanup(chromium.execute_cdp_cmd, "Network.setBlockedURLs", {"urls": []})
+        page = self.open()
+        page.wait_for(lambda: "could not be fetched" in page.text("progress-text"), "the failure under the form")
+        page.click("start")
+        error = page.wait_for(lambda: page.text("errors"), "the failure in the page")
+        self.assertIn("The demo's files could not be fetched", error)
+        self.assertEqual(page.text("again") + page.text("settings"), "Play againSettings")
+        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+        page.click("again")
+        wait_for_clock(page, (800, 450))
+        self.assertEqual(page.text("errors"), "")
+
     def test_without_webgl2_the_page_says_so_and_fetches_nothing(self):
         driver = start_chromium("--disable-webgl2")
         self.addCleanup(driver.quit)
@@ -262,8 +303,10 @@ class FilesTest(PageTest):
         message = page.wait_for(lambda: page.text("unsupported"), "the message")
         self.assertTrue(message.startswith("This demo needs WebGL 2;"), message)
         self.assertEqual(page.text("setup"), "")
-        self.assertEqual([path for path in server.requests if path not in ("", "settings.js", "page.js", "icon.png")],
-                         [])
+        # The page itself only: neither the program nor the file list nor any of the files.
+        self.assertEqual([path for path in server.requests
+                          if path == "files.txt" or path.startswith(("resources/", "orbidane."))], [])
+        self.assertIn("page.js", server.requests)
 
 
 class FormDialogTest(PageTest):

@@ -1,7 +1,6 @@
 // The demo's page: the setup form (the desktop's dialog), or options in the address that skip it
 // (?size=640x360&fullscreen&low&no-music&start=247, the command line's options by name); the
-// demo's files fetched from the moment the page opens, with their progress, and kept in the
-// browser's cache; the soundtrack decoded by the browser; then a fresh instance of the program
+// demo's files and the soundtrack from files.js; then a fresh instance of the program
 // (orbidane.js) started with the choices as its command line, fitted to the window, with a control
 // bar over it. The program calls back through `orbidanePage` (see page_calls.js). The page's own
 // names stay inside one function.
@@ -9,11 +8,10 @@
   'use strict';
 
   const settings = orbidaneSettings;  // settings.js, made from the program's settings table
+  const demoFiles = orbidaneFiles;    // files.js
   // Address options that only ask for a report or a way of drawing (the gentle picture among them):
   // the form still comes first, as on the command line.
   const formOptions = ['load-times', 'scale', 'gentle'];
-  const soundtrack = 'm';
-  const cacheName = 'orbidane-files';
   const controlsShownMilliseconds = 3000;
 
   const byId = (id) => document.getElementById(id);
@@ -43,134 +41,6 @@
     } catch (error) {
       return false;
     }
-  }
-
-  // ---- The demo's files -----------------------------------------------------------------------
-
-  // Every file of the demo's resources/ folder as files.txt lists it (name, size, hash). A file
-  // cached under its hash comes from the browser's cache storage; the others are fetched and
-  // cached, and a cached file no longer listed is dropped. A file the server does not have is left
-  // out, and the program reports it as it would a missing file. Exit stops the fetching; the
-  // files that arrived stay cached.
-  const fetching = {all: null, controller: null, total: 0, received: 0, complete: false};
-
-  function showProgress() {
-    const mb = (bytes) => (bytes / 1e6).toFixed(1);
-    const progress = byId('progress');
-    progress.max = Math.max(1, fetching.total);
-    progress.value = fetching.received;
-    byId('progress-text').textContent = fetching.complete
-      ? `The demo's files are here (${mb(fetching.total)} MB).`
-      : `Fetching the demo's files: ${mb(fetching.received)} of ${mb(fetching.total)} MB`;
-  }
-
-  async function openCache() {
-    try {
-      return self.caches ? await caches.open(cacheName) : null;
-    } catch (error) {
-      return null;  // no cache storage here (an insecure origin, a private window): fetch each time
-    }
-  }
-
-  async function readBody(response, signal) {
-    const reader = response.body.getReader();
-    const chunks = [];
-    let length = 0;
-    for (;;) {
-      const {done, value} = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-      fetching.received += value.length;
-      showProgress();
-    }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes.buffer;
-  }
-
-  async function fetchFile(entry, cache, signal) {
-    const url = new URL(`resources/${entry.name}?${entry.hash}`, location.href).href;
-    const cached = cache ? await cache.match(url) : null;
-    if (cached) {
-      const bytes = await cached.arrayBuffer();
-      fetching.received += bytes.byteLength;
-      showProgress();
-      return [entry.name, bytes];
-    }
-    const response = await fetch(url, {signal});
-    if (!response.ok) {
-      fetching.received += entry.size;
-      showProgress();
-      return [entry.name, null];
-    }
-    const bytes = await readBody(response, signal);
-    if (cache) await cache.put(url, new Response(bytes)).catch(() => {});
-    return [entry.name, bytes];
-  }
-
-  async function fetchAll(signal) {
-    const response = await fetch('files.txt', {cache: 'no-cache', signal});
-    const list = response.ok ? await response.text() : '';
-    const entries = list.split('\n').filter((line) => line).map((line) => {
-      const [name, size, hash] = line.split(' ');
-      return {name, size: Number(size), hash};
-    });
-    fetching.total = entries.reduce((sum, entry) => sum + entry.size, 0);
-    fetching.received = 0;
-    showProgress();
-    const cache = await openCache();
-    if (cache) {
-      const listed = new Set(entries.map((entry) => new URL(`resources/${entry.name}?${entry.hash}`, location.href).href));
-      for (const request of await cache.keys())
-        if (!listed.has(request.url)) await cache.delete(request);
-    }
-    const all = await Promise.all(entries.map((entry) => fetchFile(entry, cache, signal)));
-    fetching.complete = true;
-    showProgress();
-    performance.mark('orbidane-files');
-    return all;
-  }
-
-  // The files, fetched once; again after an Exit stopped them.
-  function files() {
-    if (!fetching.all) {
-      fetching.controller = new AbortController();
-      fetching.all = fetchAll(fetching.controller.signal);
-      fetching.all.catch(() => { fetching.all = null; });
-    }
-    return fetching.all;
-  }
-
-  function stopFetching() {
-    if (fetching.complete || !fetching.controller) return;
-    fetching.controller.abort();
-    fetching.all = null;
-  }
-
-  // The browser decodes the soundtrack at the track's own rate into a buffer the program takes over
-  // when it loads its music (mp3_codec_web.cpp). Null when there is none, or it does not decode.
-  let track = null;
-  let trackDecoding = null;
-  function decodeSoundtrack() {
-    if (!trackDecoding) {
-      trackDecoding = files().then((all) => {
-        const found = all.find(([name]) => name === soundtrack);
-        if (!found || !found[1]) return;
-        const decoder = new OfflineAudioContext({numberOfChannels: 2, length: 1, sampleRate: 44100});
-        return decoder.decodeAudioData(found[1].slice(0)).then((buffer) => {
-          track = buffer;
-          console.log(`Soundtrack decoded by the browser: ${buffer.length} sample frames ` +
-                      `(${buffer.duration.toFixed(2)} s) at ${buffer.sampleRate} Hz, ${buffer.numberOfChannels} channels`);
-        }, (error) => console.warn('The browser cannot decode the soundtrack: ' + error));
-      });
-      trackDecoding.catch(() => { trackDecoding = null; });
-    }
-    return trackDecoding;
   }
 
   // ---- The program ----------------------------------------------------------------------------
@@ -248,12 +118,12 @@
   }
 
   // What only a click or a key may do: sound, and fullscreen.
-  function inGesture(run) {
-    if (wantsMusic(run.args)) {
+  function inGesture(runArgs) {
+    if (wantsMusic(runArgs.args)) {
       if (!audioContext) audioContext = new AudioContext({sampleRate: 44100});
       audioContext.resume().catch(() => {});
     }
-    if (run.fullscreen) enterFullscreen();
+    if (runArgs.fullscreen) enterFullscreen();
   }
 
   // Whether the browser would hold the sound back until a click or key on the page.
@@ -272,10 +142,21 @@
     show('errors', false);
     show('stage', true);
     const args = programArguments(runArgs.args);  // with size=window, the stage's size now
-    show('fetching', !fetching.complete);
+    show('fetching', !demoFiles.complete());
     const music = wantsMusic(runArgs.args);
-    const [instance, all] = await Promise.all([newProgram(), files(), music ? decodeSoundtrack() : null,
-                                               music && audioContext ? audioContext.resume() : null]);
+    let instance, all;
+    try {
+      [instance, all] = await Promise.all([newProgram(), demoFiles.all(),
+                                           music ? demoFiles.decodeSoundtrack() : null,
+                                           music && audioContext ? audioContext.resume() : null]);
+    } catch (error) {
+      orbidanePage.showError(demoFiles.failure(error));
+      show('fetching', false);
+      show('stage', false);
+      leaveFullscreen();
+      afterRun(true);
+      return;
+    }
     instance.FS.mkdir('/resources');
     for (const [name, bytes] of all)
       if (bytes) instance.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
@@ -290,10 +171,11 @@
 
   // ---- The address's own words for the usage -------------------------------------------------
 
+  const openingSize = `${settings.opening.width} x ${settings.opening.height}`;
   const usage = `Usage: this page's address with options: ?option&option=value...
 Plays the Orbidane demo. Without options the setup form comes first; size, fullscreen, low,
-no-music, start and benchmark start the presentation at once instead (${settings.opening.width} x ${settings.opening.height},
-high quality and music on unless said otherwise). For example: ?size=640x360&start=247
+no-music, start and benchmark start the presentation at once instead (${openingSize}, high
+quality and music on unless said otherwise). For example: ?size=640x360&start=247
 
   size=WxH      draw the frames at W x H pixels; the page fits the picture to the window
                 (or the screen), keeping its shape
@@ -470,8 +352,8 @@ start. Moving the mouse or a tap shows the controls.`;
     // Sound and clock start together from the gesture, at the start time; fullscreen needs it too.
     show('stage', true);
     show('gesture', true);
-    files();
-    if (wantsMusic(args)) decodeSoundtrack();
+    demoFiles.all();
+    if (wantsMusic(args)) demoFiles.decodeSoundtrack();
     const begin = (event) => {
       if (event.type === 'keydown' && (event.key === 'Escape' || event.repeat)) return;
       event.preventDefault();
@@ -501,8 +383,8 @@ start. Moving the mouse or a tap shows the controls.`;
       (size) => size.width === opening.width && size.height === opening.height));
     form.hidden = false;
     show('fetching', true);
-    files();
-    if (opening.musicOn) decodeSoundtrack();
+    demoFiles.all();
+    if (opening.musicOn) demoFiles.decodeSoundtrack();
     document.addEventListener('keydown', onFormKey);
     byId('start').focus();
     performance.mark('orbidane-form');
@@ -523,7 +405,7 @@ start. Moving the mouse or a tap shows the controls.`;
 
   function exitFromForm() {
     closeForm();
-    stopFetching();
+    demoFiles.stop();
     show('fetching', false);
     byId('ended').textContent = 'Exited without starting the demo.';
     show('ended', true);
@@ -642,11 +524,10 @@ start. Moving the mouse or a tap shows the controls.`;
       return audioContext;
     },
     decodedTrack() {
-      return track;
+      return demoFiles.decodedTrack();
     },
     dropDecodedTrack() {
-      track = null;
-      trackDecoding = null;  // a later run decodes it again
+      demoFiles.dropDecodedTrack();
     },
     // The presentation's clock and the sound's position at this moment (seconds), for a look from
     // the console or a test: they agree while both run.

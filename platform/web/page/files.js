@@ -1,0 +1,162 @@
+// The demo's files for the page (page.js): every file of resources/ as files.txt lists it (name,
+// size, hash), fetched from the page's opening with the progress of their bytes in the page, kept in
+// the browser's cache storage under their hashes; and the soundtrack decoded by the browser.
+const orbidaneFiles = (function () {
+  'use strict';
+
+  const soundtrack = 'm';
+  const cacheName = 'orbidane-files';
+  const byId = (id) => document.getElementById(id);
+
+  // Every file of the demo's resources/ folder as files.txt lists it (name, size, hash). A file
+  // cached under its hash comes from the browser's cache storage; the others are fetched and
+  // cached, and a cached file no longer listed is dropped. A file the server does not have is left
+  // out, and the program reports it as it would a missing file. Exit stops the fetching; the
+  // files that arrived stay cached.
+  const fetching = {all: null, controller: null, total: 0, received: 0, complete: false};
+
+  function showProgress() {
+    const mb = (bytes) => (bytes / 1e6).toFixed(1);
+    const progress = byId('progress');
+    progress.max = Math.max(1, fetching.total);
+    progress.value = fetching.received;
+    byId('progress-text').textContent = fetching.complete
+      ? `The demo's files are here (${mb(fetching.total)} MB).`
+      : `Fetching the demo's files: ${mb(fetching.received)} of ${mb(fetching.total)} MB`;
+  }
+
+  async function openCache() {
+    try {
+      return self.caches ? await caches.open(cacheName) : null;
+    } catch (error) {
+      return null;  // no cache storage here (an insecure origin, a private window): fetch each time
+    }
+  }
+
+  async function readBody(response, signal) {
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      fetching.received += value.length;
+      showProgress();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
+  }
+
+  // A file's address, and its key in the cache: its hash makes a changed file a new one.
+  function fileUrl(entry) {
+    return new URL(`resources/${entry.name}?${entry.hash}`, location.href).href;
+  }
+
+  async function fetchFile(entry, cache, signal) {
+    const url = fileUrl(entry);
+    const cached = cache ? await cache.match(url) : null;
+    if (cached) {
+      const bytes = await cached.arrayBuffer();
+      fetching.received += bytes.byteLength;
+      showProgress();
+      return [entry.name, bytes];
+    }
+    const response = await fetch(url, {signal});
+    if (!response.ok) {
+      fetching.received += entry.size;
+      showProgress();
+      return [entry.name, null];
+    }
+    const bytes = await readBody(response, signal);
+    if (cache) await cache.put(url, new Response(bytes)).catch(() => {});
+    return [entry.name, bytes];
+  }
+
+  async function fetchAll(signal) {
+    const response = await fetch('files.txt', {cache: 'no-cache', signal});
+    const list = response.ok ? await response.text() : '';
+    const entries = list.split('\n').filter((line) => line).map((line) => {
+      const [name, size, hash] = line.split(' ');
+      return {name, size: Number(size), hash};
+    });
+    fetching.total = entries.reduce((sum, entry) => sum + entry.size, 0);
+    fetching.received = 0;
+    showProgress();
+    const cache = await openCache();
+    if (cache) {
+      const listed = new Set(entries.map(fileUrl));
+      for (const request of await cache.keys())
+        if (!listed.has(request.url)) await cache.delete(request);
+    }
+    const all = await Promise.all(entries.map((entry) => fetchFile(entry, cache, signal)));
+    fetching.complete = true;
+    showProgress();
+    performance.mark('orbidane-files');
+    return all;
+  }
+
+  function failure(error) {
+    return `The demo's files could not be fetched (${error.message}); Start tries again.`;
+  }
+
+  // The files, fetched once; again after an Exit stopped them or the network failed.
+  function all() {
+    if (!fetching.all) {
+      fetching.controller = new AbortController();
+      fetching.all = fetchAll(fetching.controller.signal);
+      fetching.all.catch((error) => {
+        fetching.all = null;
+        if (error.name !== 'AbortError') byId('progress-text').textContent = failure(error);
+      });
+    }
+    return fetching.all;
+  }
+
+  function stop() {
+    if (fetching.complete || !fetching.controller) return;
+    fetching.controller.abort();
+    fetching.all = null;
+  }
+
+  // The browser decodes the soundtrack at the track's own rate into a buffer the program takes over
+  // when it loads its music (mp3_codec_web.cpp). Null when there is none, or it does not decode.
+  let track = null;
+  let trackDecoding = null;
+  function decodeSoundtrack() {
+    if (!trackDecoding) {
+      trackDecoding = all().then((all) => {
+        const found = all.find(([name]) => name === soundtrack);
+        if (!found || !found[1]) return;
+        const decoder = new OfflineAudioContext({numberOfChannels: 2, length: 1, sampleRate: 44100});
+        return decoder.decodeAudioData(found[1].slice(0)).then((buffer) => {
+          track = buffer;
+          console.log(`Soundtrack decoded by the browser: ${buffer.length} sample frames ` +
+                      `(${buffer.duration.toFixed(2)} s) at ${buffer.sampleRate} Hz, ${buffer.numberOfChannels} channels`);
+        }, (error) => console.warn('The browser cannot decode the soundtrack: ' + error));
+      });
+      trackDecoding.catch(() => { trackDecoding = null; });
+    }
+    return trackDecoding;
+  }
+
+  return {
+    all,
+    stop,
+    failure,
+    complete: () => fetching.complete,
+    decodeSoundtrack,
+    decodedTrack: () => track,
+    // The program holds the PCM now; a later run decodes the track again.
+    dropDecodedTrack() {
+      track = null;
+      trackDecoding = null;
+    },
+  };
+})();
