@@ -47,9 +47,9 @@ bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>
     const std::vector<size_t> falseCounts = mp3::falseFrameCountFlags(bytes, count, claimed);
     if (!falseCounts.empty()) {
         std::fprintf(stderr,
-                     "Music: the MP3 stream's Info tag claims %u frames, more than its %zu bytes can hold; its "
+                     "Music: the MP3 stream's Info tag claims %u frames, more than its %lu bytes can hold; its "
                      "frames are counted instead.\n",
-                     claimed, count);
+                     claimed, static_cast<unsigned long>(count));
         mended.assign(bytes, bytes + count);
         for (const size_t flag : falseCounts)
             mended[flag] &= ~1u;
