@@ -9,8 +9,7 @@ configure_file(${page}/index.html ${page_out}/index.html @ONLY)
 
 # The form's opening state and sizes come from the settings table itself: a small program built
 # for Node writes them as the page's settings.js.
-add_executable(orbidane_page_settings ${page}/page_settings.cpp)
-target_include_directories(orbidane_page_settings PRIVATE ${PROJECT_SOURCE_DIR}/shell)
+add_executable(orbidane_page_settings ${PROJECT_SOURCE_DIR}/tools/pagesettings/page_settings.cpp)
 target_link_options(orbidane_page_settings PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
 # emcmake's emulator is Node with a flag (--experimental-wasm-threads) that Node 20 refuses; this
 # program needs none.
