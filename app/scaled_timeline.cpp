@@ -3,7 +3,10 @@
 #include "render/scaled_frame.h"
 #include "scenes/timeline.h"
 
-ScaledTimeline::ScaledTimeline(ScaleSetting setting) : setting_(setting), automatic_(SceneCount) {}
+ScaledTimeline::ScaledTimeline(ScaleSetting setting, Timeline& timeline)
+    : setting_(setting), timeline_(timeline), automatic_(SceneCount)
+{
+}
 
 void ScaledTimeline::render(float t, ViewSize window)
 {
@@ -13,14 +16,14 @@ void ScaledTimeline::render(float t, ViewSize window)
     else if (scene_ >= 0)
         scale_ = automatic_.enter(scene_);
     drawn_ = scaledViewSize(window, scale_);
-    drawFrameAt(window, drawn_, [&] { renderTimeline(t, drawn_); });
+    drawFrameAt(window, drawn_, [&] { timeline_.render(t, drawn_); });
 }
 
 void ScaledTimeline::redraw(float t, ViewSize window)
 {
     // A picture held before any frame was rendered has no size of its own yet.
     const ViewSize view = drawn_.width > 0 ? drawn_ : scaledViewSize(window, scale_);
-    drawFrameAt(window, view, [t] { redrawTimeline(t); });
+    drawFrameAt(window, view, [&] { timeline_.redraw(t); });
 }
 
 void ScaledTimeline::frameTook(double seconds)

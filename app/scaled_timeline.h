@@ -4,10 +4,12 @@
 #include "app/auto_scale.h"
 #include "app/scale_setting.h"
 #include "render/scene.h"
+#include "scenes/timeline.h"
 
 class ScaledTimeline {
 public:
-    explicit ScaledTimeline(ScaleSetting setting);
+    // Draws `timeline`'s scenes, which the caller keeps.
+    ScaledTimeline(ScaleSetting setting, Timeline& timeline);
 
     // Updates and draws the scene at t for a window of the given size.
     void render(float t, ViewSize window);
@@ -25,6 +27,7 @@ public:
 
 private:
     ScaleSetting setting_;
+    Timeline& timeline_;
     AutoScale automatic_;
     float scale_ = 1.0f;
     int scene_ = -1;  // of the last frame rendered; -1: none there

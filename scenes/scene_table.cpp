@@ -16,6 +16,20 @@ const SceneDefinition* const playOrder[SceneCount] = {
 
 namespace {
 
+template <typename Runtime, const SceneDefinition& Definition>
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(Definition);
+}
+
+constexpr std::unique_ptr<Scene> (*makers[SceneCount])() = {
+    make<scene1::Runtime, scene1::definition>, make<scene2::Runtime, scene2::definition>,
+    make<scene3::Runtime, scene3::definition>, make<scene4::Runtime, scene4::definition>,
+    make<scene5::Runtime, scene5::definition>, make<scene6::Runtime, scene6::definition>,
+    make<scene7::Runtime, scene7::definition>, make<scene8::Runtime, scene8::definition>,
+    make<scene9::Runtime, scene9::definition>,
+};
+
 constexpr float Ends[SceneCount] = {
     scene2::Start, scene3::Start, scene4::Start, scene5::Start, scene6::Start,
     scene7::Start, scene8::Start, scene9::Start, TimelineEnd,
@@ -33,3 +47,8 @@ static_assert(ascending(Ends), "every scene starts after the one before it and e
 }  // namespace
 
 const float sceneEnds[SceneCount] = {Ends[0], Ends[1], Ends[2], Ends[3], Ends[4], Ends[5], Ends[6], Ends[7], Ends[8]};
+
+std::unique_ptr<Scene> makeScene(int index)
+{
+    return makers[index]();
+}

@@ -6,27 +6,17 @@
 
 namespace scene2 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {
     {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1}};
 enum { Noise };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
 
     // The fold turns one way, then back, then slowly on; the camera tilts upright meanwhile.
     if (L > 7.0f && L < 15.0f) {
@@ -105,16 +95,16 @@ void update(float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene2PostFragmentHigh, .sceneFragment = scene2SceneFragmentHigh},
     .lowQuality = {.postFragment = scene2PostFragmentLow, .sceneFragment = scene2SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
 
 }  // namespace scene2

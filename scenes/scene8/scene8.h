@@ -23,10 +23,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it.
+using Runtime = SceneOf<State, update, draw>;
 // The picture (1 to 20) bound for an index value, or 0 when it is none of them exactly.
 int boundPicture(float imageIndex);
 
