@@ -51,6 +51,20 @@ struct SceneDefinition {
     int textureCount;
 };
 
+// Frame delta: t minus the previous call's t; the first call gets its whole t.
+class FrameClock {
+public:
+    float advance(float t)
+    {
+        const float dt = t - previous_;
+        previous_ = t;
+        return dt;
+    }
+
+private:
+    float previous_ = 0.0f;
+};
+
 // One scene as a run holds it: its table, its GL objects, and its state behind a per-frame update
 // (envelopes and uniform blocks, no GL) and draw (GL only).
 class Scene {
@@ -62,6 +76,10 @@ public:
     virtual ~Scene() = default;
 
     virtual void update(float t, float dt, ViewSize view) = 0;
+    // Updates without drawing at the frame times j / fps for j from `first` up to `last` (not
+    // included) while they are before `end`, each with its delta from `clock`; gives the first j
+    // not stepped. One call for a run of frames keeps a seek as fast as direct calls would.
+    virtual long stepFrames(long first, long last, double fps, float end, FrameClock& clock) = 0;
     virtual void draw() const = 0;
     // The state back to its load-time values.
     virtual void reset() = 0;
@@ -79,6 +97,17 @@ public:
     explicit SceneOf(const SceneDefinition& definition) : Scene(definition) {}
 
     void update(float t, float dt, ViewSize view) override { Update(state, t, dt, view); }
+    long stepFrames(long first, long last, double fps, float end, FrameClock& clock) override
+    {
+        long j = first;
+        for (; j < last; ++j) {
+            const float t = static_cast<float>(j / fps);
+            if (!(t < end))
+                break;
+            Update(state, t, clock.advance(t), ViewSize{});
+        }
+        return j;
+    }
     void draw() const override { Draw(*this, state); }
     void reset() override { state = State{}; }
 

@@ -16,18 +16,9 @@ const SceneDefinition* const playOrder[SceneCount] = {
 
 namespace {
 
-template <typename Runtime, const SceneDefinition& Definition>
-std::unique_ptr<Scene> make()
-{
-    return std::make_unique<Runtime>(Definition);
-}
-
 constexpr std::unique_ptr<Scene> (*makers[SceneCount])() = {
-    make<scene1::Runtime, scene1::definition>, make<scene2::Runtime, scene2::definition>,
-    make<scene3::Runtime, scene3::definition>, make<scene4::Runtime, scene4::definition>,
-    make<scene5::Runtime, scene5::definition>, make<scene6::Runtime, scene6::definition>,
-    make<scene7::Runtime, scene7::definition>, make<scene8::Runtime, scene8::definition>,
-    make<scene9::Runtime, scene9::definition>,
+    scene1::make, scene2::make, scene3::make, scene4::make, scene5::make,
+    scene6::make, scene7::make, scene8::make, scene9::make,
 };
 
 constexpr float Ends[SceneCount] = {

@@ -28,15 +28,6 @@ Timeline::Timeline()
         scenes_[static_cast<size_t>(i)] = makeScene(i);
 }
 
-template <typename Action>
-void Timeline::advance(float t, Action action)
-{
-    const float dt = frameClock_.advance(t);
-    const int index = sceneAt(t);
-    if (index >= 0)
-        action(scene(index), t, dt);
-}
-
 bool Timeline::initialiseSceneInLoadingOrder(int k, const SceneLoading& loading)
 {
     return initialiseScene(scene(InitialisationOrder[k]), loading.lowQuality, loading.times, loading.ahead);
@@ -67,13 +58,10 @@ bool Timeline::initialiseSceneAt(float t, const SceneLoading& loading)
 
 void Timeline::render(float t, ViewSize view)
 {
-    advance(t, [view](Scene& scene, float sceneT, float dt) { renderScene(scene, sceneT, dt, view); });
-}
-
-void Timeline::step(float t)
-{
-    // Every update writes the view afresh before its scene draws, so stepping needs none.
-    advance(t, [](Scene& scene, float sceneT, float dt) { scene.update(sceneT, dt, ViewSize{}); });
+    const float dt = frameClock_.advance(t);
+    const int index = sceneAt(t);
+    if (index >= 0)
+        renderScene(scene(index), t, dt, view);
 }
 
 void Timeline::stepTo(double t, double fps)
@@ -82,8 +70,17 @@ void Timeline::stepTo(double t, double fps)
         scene->reset();
     frameClock_ = FrameClock();
     const long firstFrame = static_cast<long>(std::ceil(t * fps));
-    for (long j = 1; j < firstFrame; ++j)
-        step(static_cast<float>(j / fps));
+    // Scene by scene, each stepping the frames of its window in one call.
+    for (long j = 1; j < firstFrame;) {
+        const float frameT = static_cast<float>(j / fps);
+        const int index = sceneAt(frameT);
+        if (index < 0) {
+            frameClock_.advance(frameT);
+            ++j;
+        } else {
+            j = scene(index).stepFrames(j, firstFrame, fps, sceneEnds[index], frameClock_);
+        }
+    }
 }
 
 void Timeline::redraw(float t)

@@ -24,20 +24,6 @@ int sceneAt(float t);
 // Demo time at which the window of play-order scene `index` opens.
 float sceneStart(int index);
 
-// Frame delta: t minus the previous call's t; the first call gets its whole t.
-class FrameClock {
-public:
-    float advance(float t)
-    {
-        const float dt = t - previous_;
-        previous_ = t;
-        return dt;
-    }
-
-private:
-    float previous_ = 0.0f;
-};
-
 // What loading a scene needs to know.
 struct SceneLoading {
     bool lowQuality;
@@ -64,8 +50,6 @@ public:
 
     // Updates and draws the active scene for a window of the given size.
     void render(float t, ViewSize view);
-    // Updates the active scene without drawing: reaching a start time as a steady run would.
-    void step(float t);
     // Puts every scene back to its load-time state and the frame clock to 0, then updates every
     // frame a steady run at `fps` draws before t (times j / fps, j = 1, 2, ...), so that the next
     // frame, at t, shows what such a run shows there. Works from any earlier state: a seek back
@@ -78,9 +62,6 @@ public:
     Scene& scene(int index) { return *scenes_[static_cast<size_t>(index)]; }
 
 private:
-    template <typename Action>
-    void advance(float t, Action action);
-
     std::array<std::unique_ptr<Scene>, SceneCount> scenes_;
     FrameClock frameClock_;
     std::array<bool, SceneCount> initialisedAlone_ = {};

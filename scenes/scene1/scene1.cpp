@@ -61,4 +61,10 @@ const SceneDefinition definition = {
     .textureCount = std::size(textures),
 };
 
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
+
 }  // namespace scene1
