@@ -77,8 +77,9 @@ public:
 
     virtual void update(float t, float dt, ViewSize view) = 0;
     // Updates without drawing at the frame times j / fps for j from `first` up to `last` (not
-    // included) while they are before `end`, each with its delta from `clock`; gives the first j
-    // not stepped. One call for a run of frames keeps a seek as fast as direct calls would.
+    // included) while they are before `end`, each with its delta from `clock` and no view (every
+    // update writes the view afresh before its scene draws); gives the first j not stepped. One
+    // call for a run of frames keeps a seek as fast as direct calls would.
     virtual long stepFrames(long first, long last, double fps, float end, FrameClock& clock) = 0;
     virtual void draw() const = 0;
     // The state back to its load-time values.
