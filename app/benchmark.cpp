@@ -78,9 +78,10 @@ FrameStats frameStats(std::vector<double> milliseconds)
     return stats;
 }
 
-Benchmark::Benchmark(const DemoSettings& settings, ScaleSetting scale)
-    : settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f), timeline_(scale, false),
-      fullTimeline_(ScaleSetting{}, false)
+Benchmark::Benchmark(Timeline& timeline, const DemoSettings& settings, ScaleSetting scale)
+    : scenes_(timeline), settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f),
+      timeline_(scale, timeline, false),
+      fullTimeline_(ScaleSetting{}, timeline, false)
 {
     startPass();
 }
@@ -99,7 +100,7 @@ bool Benchmark::frame(ViewSize window)
     ScaledTimeline& timeline = atFull_ ? fullTimeline_ : timeline_;
     const float from = benchmarkStart(scene_);
     if (frame_ == 0) {
-        stepPresentationTo(from);
+        stepPresentationTo(scenes_, from);
         times_.clear();
         previous_ = Clock::now();
     }

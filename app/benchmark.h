@@ -31,7 +31,7 @@ struct Measured {
 // much faster it ran; with the automatic scale they give the scale each scene settled on.
 class Benchmark {
 public:
-    Benchmark(const DemoSettings& settings, ScaleSetting scale);
+    Benchmark(Timeline& timeline, const DemoSettings& settings, ScaleSetting scale);
 
     // Draws and shows the next frame into the window of that size; false once every scene is
     // measured.
@@ -44,6 +44,7 @@ private:
 
     void startPass();
 
+    Timeline& scenes_;
     const DemoSettings settings_;
     const ScaleSetting scale_;
     const bool compare_;  // a fixed scale below 1: every scene at 1 first

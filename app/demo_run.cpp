@@ -168,7 +168,7 @@ bool DemoRun::setUp()
     loadTimes_.window = watch_.lap();
     if (!platform::loaderObjectsShared())
         picturesAhead_.forgetTextures();
-    loading_ = std::make_unique<Loading>(window_, settings_.lowQuality, loadTimes_, &picturesAhead_);
+    loading_ = std::make_unique<Loading>(window_, timeline_, settings_.lowQuality, loadTimes_, &picturesAhead_);
     return true;
 }
 
@@ -195,11 +195,11 @@ bool DemoRun::start()
         return false;
     }
     if (line_.benchmark) {
-        benchmark_ = std::make_unique<Benchmark>(settings_, line_.scale);
+        benchmark_ = std::make_unique<Benchmark>(timeline_, settings_, line_.scale);
         return true;
     }
     if (line_.start > 0.0f)
-        stepPresentationTo(line_.start);
+        stepPresentationTo(timeline_, line_.start);
     if (settings_.musicOn) {
         watch_.lap();
         music_.finish();
@@ -212,7 +212,7 @@ bool DemoRun::start()
         startMusic(line_.start);
         loadTimes_.soundDevice = watch_.lap();
     }
-    player_ = std::make_unique<Player>(window_, line_.start, settings_.musicOn, line_.scale, line_.gentle);
+    player_ = std::make_unique<Player>(window_, timeline_, line_.start, settings_.musicOn, line_.scale, line_.gentle);
     watch_.lap();
     return true;
 }

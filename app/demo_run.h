@@ -69,6 +69,7 @@ private:
     PicturesAhead picturesAhead_;
     bool loaderContextOpen_ = false;
     DemoWindow window_;
+    Timeline timeline_;
     LoadTimes loadTimes_;
     LoadStopwatch watch_;
     MusicLoading music_;

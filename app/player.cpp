@@ -16,9 +16,9 @@ constexpr uint32_t PausedFrameMilliseconds = 50;
 
 }  // namespace
 
-void stepPresentationTo(float t)
+void stepPresentationTo(Timeline& timeline, float t)
 {
-    stepTimelineTo(t, SeekStepsPerSecond);
+    timeline.stepTo(t, SeekStepsPerSecond);
 }
 
 bool isSeekKey(platform::Key key)
@@ -41,8 +41,9 @@ float seekTarget(float t, platform::Key key)
 }
 
 // The clock starts right after playback: picture and sound share only this start.
-Player::Player(DemoWindow& window, float start, bool music, ScaleSetting scale, bool gentle)
-    : window_(window), music_(music), clock_(platform::milliseconds(), start), timeline_(scale, gentle)
+Player::Player(DemoWindow& window, Timeline& timeline, float start, bool music, ScaleSetting scale, bool gentle)
+    : window_(window), timeline_(timeline), music_(music), clock_(platform::milliseconds(), start),
+      scaled_(scale, timeline, gentle)
 {
 }
 
@@ -50,15 +51,15 @@ bool Player::frame()
 {
     const auto start = std::chrono::steady_clock::now();
     if (previousStart_)
-        timeline_.frameTook(std::chrono::duration<double>(start - *previousStart_).count());
+        scaled_.frameTook(std::chrono::duration<double>(start - *previousStart_).count());
     previousStart_ = start;
     const float t = clock_.now(platform::milliseconds());
     platform::showPresentationTime(t, clock_.paused());
     if (clock_.paused() && !heldFrameDue_) {
-        timeline_.redraw(t, window_.size());
+        scaled_.redraw(t, window_.size());
         previousStart_.reset();
     } else {
-        timeline_.render(t, window_.size());
+        scaled_.render(t, window_.size());
         heldFrameDue_ = false;
     }
     platform::swapBuffers();
@@ -97,7 +98,7 @@ void Player::togglePause()
 void Player::seek(float target)
 {
     previousStart_.reset();
-    stepPresentationTo(target);
+    stepPresentationTo(timeline_, target);
     if (music_) {
         seekMusic(target);
         pauseMusic(clock_.paused());

@@ -12,7 +12,7 @@
 #include "shell/window_title.h"
 
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
-void stepPresentationTo(float t);
+void stepPresentationTo(Timeline& timeline, float t);
 
 bool isSeekKey(platform::Key key);
 // Where a seek key takes the presentation from t; t itself for any other key.
@@ -22,7 +22,7 @@ class Player {
 public:
     // Plays from demo time `start` (the scenes stepped there and the music started there
     // already) at the given render scale: the clock starts now.
-    Player(DemoWindow& window, float start, bool music, ScaleSetting scale, bool gentle);
+    Player(DemoWindow& window, Timeline& timeline, float start, bool music, ScaleSetting scale, bool gentle);
 
     // A key of the window's events (Space, Left, Right, Home; the rest mean nothing here).
     void key(platform::Key key);
@@ -36,10 +36,11 @@ private:
     void seek(float target);
 
     DemoWindow& window_;
+    Timeline& timeline_;
     bool music_;
     PresentationClock clock_;
     TitleClock title_;
-    ScaledTimeline timeline_;
+    ScaledTimeline scaled_;
     bool heldFrameDue_ = false;  // a seek while paused shows the new picture once
     // The start of the frame before, while frames are played one after another; the time from it
     // to the next start is that frame's time.

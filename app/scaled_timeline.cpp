@@ -4,9 +4,11 @@
 #include "render/scaled_frame.h"
 #include "scenes/timeline.h"
 
-ScaledTimeline::ScaledTimeline(ScaleSetting setting, bool gentle)
-    : setting_(setting), gentle_(gentle), automatic_(SceneCount)
+ScaledTimeline::ScaledTimeline(ScaleSetting setting, Timeline& timeline, bool gentle)
+    : setting_(setting), timeline_(timeline), automatic_(SceneCount)
 {
+    if (gentle)
+        gentle_.emplace();
 }
 
 void ScaledTimeline::render(float t, ViewSize window)
@@ -17,19 +19,19 @@ void ScaledTimeline::render(float t, ViewSize window)
     else if (scene_ >= 0)
         scale_ = automatic_.enter(scene_);
     drawn_ = scaledViewSize(window, scale_);
-    drawFrameAt(window, drawn_, [&] { renderTimeline(t, drawn_); });
+    drawFrameAt(window, drawn_, [&] { timeline_.render(t, drawn_); });
     if (gentle_)
-        limitFrameChange(window, t);
+        gentle_->limit(window, t);
 }
 
 void ScaledTimeline::redraw(float t, ViewSize window)
 {
     // A picture held before any frame was rendered has no size of its own yet.
     const ViewSize view = drawn_.width > 0 ? drawn_ : scaledViewSize(window, scale_);
-    drawFrameAt(window, view, [t] { redrawTimeline(t); });
+    drawFrameAt(window, view, [&] { timeline_.redraw(t); });
     // At the same time the limit holds the picture shown, also one caught halfway through a change.
     if (gentle_)
-        limitFrameChange(window, t);
+        gentle_->limit(window, t);
 }
 
 void ScaledTimeline::frameTook(double seconds)

@@ -1,14 +1,19 @@
 // The timeline drawn at the render scale the command line chose: fixed, or per scene what the
 // frame times call for.
 #pragma once
+#include <optional>
+
 #include "app/auto_scale.h"
 #include "app/scale_setting.h"
+#include "render/gentle_frame.h"
 #include "render/scene.h"
+#include "scenes/timeline.h"
 
 class ScaledTimeline {
 public:
-    // With `gentle`, each frame's change is limited as gentle_frame.h says.
-    ScaledTimeline(ScaleSetting setting, bool gentle);
+    // Draws `timeline`'s scenes, which the caller keeps; with `gentle`, each frame's change is
+    // limited as render/gentle_frame.h says.
+    ScaledTimeline(ScaleSetting setting, Timeline& timeline, bool gentle);
 
     // Updates and draws the scene at t for a window of the given size.
     void render(float t, ViewSize window);
@@ -26,7 +31,8 @@ public:
 
 private:
     ScaleSetting setting_;
-    bool gentle_;
+    Timeline& timeline_;
+    std::optional<GentleFrame> gentle_;
     AutoScale automatic_;
     float scale_ = 1.0f;
     int scene_ = -1;  // of the last frame rendered; -1: none there

@@ -10,7 +10,21 @@
 // a second (seven would be more than three flashes).
 constexpr float GentleChangePerSecond = 0.5f;
 
-// Limits the picture in the window's back buffer, drawn for demo time t, against the one limited
-// before. The first frame, one of another size, and one after t went back (a seek) pass as they
-// are.
-void limitFrameChange(ViewSize window, float t);
+// The limit's program and the two frames it compares; its GL objects live as long as the context.
+class GentleFrame {
+public:
+    // Limits the picture in the window's back buffer, drawn for demo time t, against the one
+    // limited before. The first frame, one of another size, and one after t went back (a seek)
+    // pass as they are.
+    void limit(ViewSize window, float t);
+
+private:
+    void copyWindowInto(GLuint texture) const;
+
+    GLuint program_ = 0;
+    GLuint picture_ = 0;   // the frame as drawn
+    GLuint previous_ = 0;  // the frame shown before, as limited
+    ViewSize size_;
+    float previousTime_ = 0.0f;
+    bool havePrevious_ = false;
+};

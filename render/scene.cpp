@@ -71,30 +71,30 @@ void directPassesToWindow()
     directed.reset();
 }
 
-bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times)
+bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times)
 {
     LoadStopwatch watch;
-    const ProgramSources& sources = lowQuality ? scene.lowQuality : scene.highQuality;
-    scene.programs->post = rebuild(scene.programs->post, postVertexSource, sources.postFragment);
-    if (scene.programs->post)
-        scene.programs->scene = rebuild(scene.programs->scene, sceneVertexSource, sources.sceneFragment);
+    const ProgramSources& sources = lowQuality ? scene.definition.lowQuality : scene.definition.highQuality;
+    scene.programs.post = rebuild(scene.programs.post, postVertexSource, sources.postFragment);
+    if (scene.programs.post)
+        scene.programs.scene = rebuild(scene.programs.scene, sceneVertexSource, sources.sceneFragment);
     times.programs += watch.lap();
-    return scene.programs->post && scene.programs->scene;
+    return scene.programs.post && scene.programs.scene;
 }
 
-bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
+bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
 {
     if (!buildScene(scene, lowQuality, times))
         return false;
-    for (int i = 0; i < scene.textureCount; ++i) {
-        const SceneTexture& file = scene.textures[i];
+    for (int i = 0; i < scene.definition.textureCount; ++i) {
+        const SceneTexture& file = scene.definition.textures[i];
         scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times, ahead);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     return true;
 }
 
-void renderScene(const SceneDefinition& scene, float t, float dt, ViewSize view)
+void renderScene(Scene& scene, float t, float dt, ViewSize view)
 {
     scene.update(t, dt, view);
     scene.draw();
@@ -113,16 +113,18 @@ void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
     drawPasses(programs, fpar, bindAll(sceneTextures), screenPar, bindAll(postTextures), letterbox);
 }
 
-void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+void drawScenePasses(const Scene& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox)
 {
     const auto bindRows = [&scene](std::initializer_list<int> rows) {
         return [&scene, rows](GLuint program) {
-            for (int row : rows)
-                bind(program, {scene.textures[row].sampler, scene.textures[row].unit, scene.textureHandles[row]});
+            for (int row : rows) {
+                const SceneTexture& file = scene.definition.textures[row];
+                bind(program, {file.sampler, file.unit, scene.textureHandles[static_cast<size_t>(row)]});
+            }
         };
     };
-    drawPasses(*scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
+    drawPasses(scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
 }
 
 std::array<float, 2> floatSize(ViewSize view)

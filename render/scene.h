@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <type_traits>
+#include <vector>
 
 #include "render/gl.h"
 #include "render/load_times.h"
@@ -43,26 +43,77 @@ struct TextureBinding {
     GLuint texture;
 };
 
-// One scene: its static data and its per-frame update (envelopes and uniform blocks, no GL)
-// and draw (GL only).
+// One scene's static data: its programs' sources and its texture table.
 struct SceneDefinition {
     ProgramSources highQuality;
     ProgramSources lowQuality;
     const SceneTexture* textures;
     int textureCount;
-    ScenePrograms* programs;
-    GLuint* textureHandles;  // textureCount handles, 0 where a load failed
-    void (*update)(float t, float dt, ViewSize view);
-    void (*draw)();
-    void (*reset)();  // the state back to its load-time values (see resetState)
 };
 
-// A scene's reset: its State object back to the values it has when the program starts.
-template <auto& state>
-void resetState()
-{
-    state = std::remove_reference_t<decltype(state)>{};
-}
+// Frame delta: t minus the previous call's t; the first call gets its whole t.
+class FrameClock {
+public:
+    float advance(float t)
+    {
+        const float dt = t - previous_;
+        previous_ = t;
+        return dt;
+    }
+
+private:
+    float previous_ = 0.0f;
+};
+
+// One scene as a run holds it: its table, its GL objects, and its state behind a per-frame update
+// (envelopes and uniform blocks, no GL) and draw (GL only).
+class Scene {
+public:
+    explicit Scene(const SceneDefinition& definition)
+        : definition(definition), textureHandles(static_cast<size_t>(definition.textureCount))
+    {
+    }
+    virtual ~Scene() = default;
+
+    virtual void update(float t, float dt, ViewSize view) = 0;
+    // Updates without drawing at the frame times j / fps for j from `first` up to `last` (not
+    // included) while they are before `end`, each with its delta from `clock` and no view (every
+    // update writes the view afresh before its scene draws); gives the first j not stepped. One
+    // call for a run of frames keeps a seek as fast as direct calls would.
+    virtual long stepFrames(long first, long last, double fps, float end, FrameClock& clock) = 0;
+    virtual void draw() const = 0;
+    // The state back to its load-time values.
+    virtual void reset() = 0;
+
+    const SceneDefinition& definition;
+    ScenePrograms programs;
+    std::vector<GLuint> textureHandles;  // one per table row, 0 where a load failed
+};
+
+// A scene whose state is a `State` value (its load-time values are its initialisers), written by
+// `Update` and drawn by `Draw`.
+template <typename State, void (*Update)(State&, float, float, ViewSize), void (*Draw)(const Scene&, const State&)>
+class SceneOf final : public Scene {
+public:
+    explicit SceneOf(const SceneDefinition& definition) : Scene(definition) {}
+
+    void update(float t, float dt, ViewSize view) override { Update(state, t, dt, view); }
+    long stepFrames(long first, long last, double fps, float end, FrameClock& clock) override
+    {
+        long j = first;
+        for (; j < last; ++j) {
+            const float t = static_cast<float>(j / fps);
+            if (!(t < end))
+                break;
+            Update(state, t, clock.advance(t), ViewSize{});
+        }
+        return j;
+    }
+    void draw() const override { Draw(*this, state); }
+    void reset() override { state = State{}; }
+
+    State state;
+};
 
 // The off-screen target every scene pass draws into, read by the post pass.
 extern RenderTarget sceneTarget;
@@ -81,11 +132,11 @@ void directPasses(const PassTargets& targets);
 void directPassesToWindow();
 
 // Builds (or rebuilds) both programs for the chosen quality; true when both exist.
-bool buildScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times);
+bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times);
 // Builds, then loads the textures in table order; false only when the build failed.
 // With `ahead`, the pictures come from what the run made ahead.
-bool initialiseScene(const SceneDefinition& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr);
-void renderScene(const SceneDefinition& scene, float t, float dt, ViewSize view);
+bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr);
+void renderScene(Scene& scene, float t, float dt, ViewSize view);
 
 // Scene pass into the render target, then post pass onto the window, both as the rectangle
 // (-1, -letterbox) to (1, letterbox) with everything outside cleared to black.
@@ -94,7 +145,7 @@ void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox);
 // The same for a scene: its programs, and the rows of its texture table that each pass binds, in
 // the order given.
-void drawScenePasses(const SceneDefinition& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+void drawScenePasses(const Scene& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
 // Window width and height as the blocks carry them.

@@ -16,6 +16,11 @@ const SceneDefinition* const playOrder[SceneCount] = {
 
 namespace {
 
+constexpr std::unique_ptr<Scene> (*makers[SceneCount])() = {
+    scene1::make, scene2::make, scene3::make, scene4::make, scene5::make,
+    scene6::make, scene7::make, scene8::make, scene9::make,
+};
+
 constexpr float Ends[SceneCount] = {
     scene2::Start, scene3::Start, scene4::Start, scene5::Start, scene6::Start,
     scene7::Start, scene8::Start, scene9::Start, TimelineEnd,
@@ -33,3 +38,8 @@ static_assert(ascending(Ends), "every scene starts after the one before it and e
 }  // namespace
 
 const float sceneEnds[SceneCount] = {Ends[0], Ends[1], Ends[2], Ends[3], Ends[4], Ends[5], Ends[6], Ends[7], Ends[8]};
+
+std::unique_ptr<Scene> makeScene(int index)
+{
+    return makers[index]();
+}

@@ -7,18 +7,6 @@ namespace {
 // Scenes are initialised in this order (play-order indices), not in play order.
 constexpr int InitialisationOrder[SceneCount] = {2, 0, 1, 3, 4, 5, 6, 7, 8};
 
-FrameClock frameClock;
-bool initialisedAlone[SceneCount] = {};
-
-template <typename Action>
-void advance(float t, Action action)
-{
-    const float dt = frameClock.advance(t);
-    const int index = sceneAt(t);
-    if (index >= 0)
-        action(*playOrder[index], t, dt);
-}
-
 }  // namespace
 
 int sceneAt(float t)
@@ -34,9 +22,15 @@ float sceneStart(int index)
     return index > 0 ? sceneEnds[index - 1] : 0.0f;
 }
 
-bool initialiseSceneInLoadingOrder(int k, const SceneLoading& loading)
+Timeline::Timeline()
 {
-    return initialiseScene(*playOrder[InitialisationOrder[k]], loading.lowQuality, loading.times, loading.ahead);
+    for (int i = 0; i < SceneCount; ++i)
+        scenes_[static_cast<size_t>(i)] = makeScene(i);
+}
+
+bool Timeline::initialiseSceneInLoadingOrder(int k, const SceneLoading& loading)
+{
+    return initialiseScene(scene(InitialisationOrder[k]), loading.lowQuality, loading.times, loading.ahead);
 }
 
 std::vector<PictureRequest> scenePictures()
@@ -49,43 +43,49 @@ std::vector<PictureRequest> scenePictures()
     return pictures;
 }
 
-bool initialiseSceneAt(float t, const SceneLoading& loading)
+bool Timeline::initialiseSceneAt(float t, const SceneLoading& loading)
 {
     const int index = sceneAt(t);
-    if (index < 0 || initialisedAlone[index])
+    if (index < 0 || initialisedAlone_[static_cast<size_t>(index)])
         return true;
     // The demo loads its pictures with unit 0 active; frames drawn since may have left another.
     gl::activeTexture(GL_TEXTURE0);
-    if (!initialiseScene(*playOrder[index], loading.lowQuality, loading.times, loading.ahead))
+    if (!initialiseScene(scene(index), loading.lowQuality, loading.times, loading.ahead))
         return false;
-    initialisedAlone[index] = true;
+    initialisedAlone_[static_cast<size_t>(index)] = true;
     return true;
 }
 
-void renderTimeline(float t, ViewSize view)
+void Timeline::render(float t, ViewSize view)
 {
-    advance(t, [view](const SceneDefinition& scene, float sceneT, float dt) { renderScene(scene, sceneT, dt, view); });
+    const float dt = frameClock_.advance(t);
+    const int index = sceneAt(t);
+    if (index >= 0)
+        renderScene(scene(index), t, dt, view);
 }
 
-void stepTimeline(float t)
+void Timeline::stepTo(double t, double fps)
 {
-    // Every update writes the view afresh before its scene draws, so stepping needs none.
-    advance(t, [](const SceneDefinition& scene, float sceneT, float dt) { scene.update(sceneT, dt, ViewSize{}); });
-}
-
-void stepTimelineTo(double t, double fps)
-{
-    for (const SceneDefinition* scene : playOrder)
+    for (const std::unique_ptr<Scene>& scene : scenes_)
         scene->reset();
-    frameClock = FrameClock();
+    frameClock_ = FrameClock();
     const long firstFrame = static_cast<long>(std::ceil(t * fps));
-    for (long j = 1; j < firstFrame; ++j)
-        stepTimeline(static_cast<float>(j / fps));
+    // Scene by scene, each stepping the frames of its window in one call.
+    for (long j = 1; j < firstFrame;) {
+        const float frameT = static_cast<float>(j / fps);
+        const int index = sceneAt(frameT);
+        if (index < 0) {
+            frameClock_.advance(frameT);
+            ++j;
+        } else {
+            j = scene(index).stepFrames(j, firstFrame, fps, sceneEnds[index], frameClock_);
+        }
+    }
 }
 
-void redrawTimeline(float t)
+void Timeline::redraw(float t)
 {
     const int index = sceneAt(t);
     if (index >= 0)
-        playOrder[index]->draw();
+        scene(index).draw();
 }

@@ -40,14 +40,14 @@ Loading::Status Loading::step()
         drawLoadingScreen(0, window_.size(), times_);
         if (!gl::entryPointsAvailable())
             return Status::Failed;
-        return initialiseSceneInLoadingOrder(0, loading) ? Status::Busy : Status::Failed;
+        return timeline_.initialiseSceneInLoadingOrder(0, loading) ? Status::Busy : Status::Failed;
     }
     // The caller answers the window's events between steps (the close box stops it there).
     if (platform::quitRequested())
         return Status::Stopped;
     drawLoadingScreen(k - 1, window_.size(), times_);
     if (k < SceneCount)
-        return initialiseSceneInLoadingOrder(k, loading) ? Status::Busy : Status::Failed;
+        return timeline_.initialiseSceneInLoadingOrder(k, loading) ? Status::Busy : Status::Failed;
     // The render target takes the size the window really has now.
     window_.followClientSize();
     createSceneTarget(window_.size().width, window_.size().height);

@@ -2,6 +2,7 @@
 #pragma once
 #include "render/load_times.h"
 #include "render/scene.h"
+#include "scenes/timeline.h"
 #include "shell/window.h"
 
 struct LoadingLayout {
@@ -20,8 +21,8 @@ class Loading {
 public:
     enum class Status { Busy, Done, Failed, Stopped };
 
-    Loading(DemoWindow& window, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
-        : window_(window), lowQuality_(lowQuality), times_(times), ahead_(ahead)
+    Loading(DemoWindow& window, Timeline& timeline, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
+        : window_(window), timeline_(timeline), lowQuality_(lowQuality), times_(times), ahead_(ahead)
     {
     }
     // Busy until the last step; Failed when the GL lacks an entry point or a scene's programs
@@ -30,6 +31,7 @@ public:
 
 private:
     DemoWindow& window_;
+    Timeline& timeline_;
     bool lowQuality_;
     LoadTimes& times_;
     PicturesAhead* ahead_;

@@ -14,12 +14,13 @@
 namespace {
 
 bool ready = false;
+Timeline timeline;
 constexpr ViewSize View{800, 450};
 
 bool loadAllScenes()
 {
     static LoadTimes times;
-    Loading loading(offscreenWindow(), false, times, nullptr);
+    Loading loading(offscreenWindow(), timeline, false, times, nullptr);
     Loading::Status status;
     while ((status = loading.step()) == Loading::Status::Busy) {}
     return status == Loading::Status::Done;
@@ -44,24 +45,20 @@ void BM_SceneFrame(benchmark::State& state)
 {
     setUp();
     const int index = static_cast<int>(state.range(1));
-    const SceneDefinition* scene = playOrder[index];
-    if (!scene) {
-        state.SkipWithError("scene not written yet");
-        return;
-    }
+    Scene& scene = timeline.scene(index);
     LoadTimes times;
-    buildScene(*scene, state.range(0) == 1, times);
+    buildScene(scene, state.range(0) == 1, times);
     static bool stepped[SceneCount] = {};
     const float start = index == 0 ? 0.0f : sceneEnds[index - 1];
     const float middle = (start + sceneEnds[index]) / 2.0f;
     if (!stepped[index]) {
         const float dt = 1.0f / 60.0f;
         for (float t = start + dt; t < middle; t += dt)
-            scene->update(t, dt, View);
+            scene.update(t, dt, View);
         stepped[index] = true;
     }
     for (auto _ : state) {
-        renderScene(*scene, middle, 0.0f, View);
+        renderScene(scene, middle, 0.0f, View);
         glFinish();
     }
 }
@@ -77,7 +74,7 @@ void BM_OpeningScenePhase(benchmark::State& state)
     setUp();
     const float t = static_cast<float>(state.range(0)) / 10.0f;
     for (auto _ : state) {
-        renderTimeline(t, View);
+        timeline.render(t, View);
         glFinish();
     }
 }
@@ -121,7 +118,7 @@ void BM_SeekTo(benchmark::State& state)
 {
     const double target = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        stepTimelineTo(target, 60.0);
+        timeline.stepTo(target, 60.0);
     }
 }
 BENCHMARK(BM_SeekTo)->Arg(100)->Arg(450)->Unit(benchmark::kMillisecond);

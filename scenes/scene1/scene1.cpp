@@ -6,26 +6,16 @@
 
 namespace scene1 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {{.path = "resources/2a", .mipmap = false, .flip = true, .sampler = "logo", .unit = 1}};
 enum { Logo };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Logo}, state.screenPar, {}, state.letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t;
-    State& s = state;
     if (L > 0.0f && s.brightness < 1.0f)
         s.brightness += 0.2f * dt;
     if (L > 0.0f && s.letterbox < 0.7f)
@@ -58,17 +48,23 @@ void update(float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Logo}, state.screenPar, {}, state.letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene1PostFragment, .sceneFragment = scene1SceneFragment},
     // One source set for both qualities.
     .lowQuality = {.postFragment = scene1PostFragment, .sceneFragment = scene1SceneFragment},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene1

@@ -1,5 +1,7 @@
 // Scene 1: the opening logo in an opening band, light rays fading out, then a growing mosaic.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene1/slots.h"
 
@@ -18,9 +20,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene1

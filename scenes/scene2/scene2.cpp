@@ -6,29 +6,20 @@
 
 namespace scene2 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {
     {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1}};
 enum { Noise };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
-{
-    const float L = t - Start;
-    State& s = state;
+namespace {
 
-    // The fold turns one way, then back, then slowly on; the camera tilts upright meanwhile.
+// The fold turns one way, then back, then slowly on; the camera tilts upright meanwhile and, from
+// 24 s on, turns about the vertical axis.
+void turnFold(State& s, float L, float dt)
+{
     if (L > 7.0f && L < 15.0f) {
         if (s.foldAngleX < 6.438f)
             s.foldAngleX += 0.1f * dt;
@@ -49,14 +40,6 @@ void update(float t, float dt, ViewSize view)
         if (s.foldOffsetX < 0.465f)
             s.foldOffsetX += 0.1f * dt;
     }
-    if (L > 16.5f && !s.firstJoltDone) {
-        s.shake = 0.05f;
-        s.firstJoltDone = true;
-    }
-    if (L > 17.5f && !s.secondJoltDone) {
-        s.shake = 0.05f;
-        s.secondJoltDone = true;
-    }
     if (L > 24.0f) {
         if (s.foldAngleX > 5.629f)
             s.foldAngleX -= 0.01f * dt;
@@ -69,12 +52,31 @@ void update(float t, float dt, ViewSize view)
         if (s.camYaw < 3.141f)
             s.camYaw += 0.2f * dt;
     }
+}
+
+// Two jolts that die out, and the camera's jitter by the shake.
+void shakeCamera(State& s, float L, float dt)
+{
+    if (L > 16.5f && !s.firstJoltDone) {
+        s.shake = 0.05f;
+        s.firstJoltDone = true;
+    }
+    if (L > 17.5f && !s.secondJoltDone) {
+        s.shake = 0.05f;
+        s.secondJoltDone = true;
+    }
     if (s.shake > 0.0f)
         s.shake -= 0.05f * dt;
     // The jitter is added once per frame, deliberately not scaled by dt: a higher frame rate
     // shakes harder and leaves a different lasting offset.
     s.camYaw += static_cast<float>(doubleSine(80.0f * L)) * s.shake;
     s.camPitch += static_cast<float>(doubleSine(100.0f * L)) * s.shake;
+}
+
+// The fade in from black, and from 37 s on the burn-out to white through a growing lens and
+// shake.
+void light(State& s, float L, float dt)
+{
     if (L > 0.0f && s.brightness < 1.0f)
         s.brightness += 0.4f * dt;
     if (L > 37.0f) {
@@ -85,6 +87,17 @@ void update(float t, float dt, ViewSize view)
         if (s.shake < 1.0f)
             s.shake += 0.055f * dt;
     }
+}
+
+}  // namespace
+
+void update(State& s, float t, float dt, ViewSize view)
+{
+    const float L = t - Start;
+    // The turning and the jolts touch different values: the turning may come first as a whole.
+    turnFold(s, L, dt);
+    shakeCamera(s, L, dt);
+    light(s, L, dt);
 
     Fpar& f = s.fpar;
     f.foldOffset() = {s.foldOffsetX, -0.21f, -1.045f};
@@ -105,16 +118,22 @@ void update(float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene2PostFragmentHigh, .sceneFragment = scene2SceneFragmentHigh},
     .lowQuality = {.postFragment = scene2PostFragmentLow, .sceneFragment = scene2SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene2

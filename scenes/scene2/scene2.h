@@ -1,6 +1,8 @@
 // Scene 2: flight through a Menger-sponge tunnel whose fold keeps changing, jolted twice, turning
 // about the vertical axis and finally burning out to white through a growing lens distortion.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene2/slots.h"
 
@@ -31,9 +33,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene2

@@ -6,11 +6,8 @@
 
 namespace scene3 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 // In load order; the draw binds them in unit order.
 const SceneTexture textures[] = {
     {.path = "resources/1a", .mipmap = true, .flip = true, .sampler = "image", .unit = 2},
@@ -18,19 +15,12 @@ const SceneTexture textures[] = {
     {.path = "resources/1c", .mipmap = true, .flip = true, .sampler = "imagebk", .unit = 1},
 };
 enum { Image, Logo, ImageBackground };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
     if (L > 0.0f && s.fractalGain > 1.0f)
         s.fractalGain -= 0.4f * s.fractalGain * dt;
     if (L > 20.0f && s.fractalGain > 0.0f)
@@ -80,16 +70,22 @@ void update(float t, float dt, ViewSize view)
     p.rayDecay() = s.rayDecay;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene3PostFragmentHigh, .sceneFragment = scene3SceneFragmentHigh},
     .lowQuality = {.postFragment = scene3PostFragmentLow, .sceneFragment = scene3SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene3

@@ -1,6 +1,8 @@
 // Scene 3: a glowing volumetric fractal that settles from a white flash, then two pictures
 // revealed by a zoom with a logo flash, light rays and a closing band at the end.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene3/slots.h"
 
@@ -26,9 +28,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene3

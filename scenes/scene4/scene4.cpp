@@ -6,29 +6,19 @@
 
 namespace scene4 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {
     {.path = "resources/n2", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
     {.path = "resources/36", .mipmap = true, .flip = true, .sampler = "image", .unit = 0},
 };
 enum { Noise, Image };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
     if (L > 0.0f && s.letterbox < 0.7f)
         s.letterbox += 0.4f * dt;
     if (L > 24.0f && s.imageMix < 1.0f)
@@ -53,16 +43,22 @@ void update(float t, float dt, ViewSize view)
     p.clock() = L;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene4PostFragmentHigh, .sceneFragment = scene4SceneFragmentHigh},
     .lowQuality = {.postFragment = scene4PostFragmentLow, .sceneFragment = scene4SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene4

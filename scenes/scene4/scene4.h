@@ -1,6 +1,8 @@
 // Scene 4: voxel metaballs before a cloudy sky under strong light rays, cross-fading to a picture
 // that scrolls upwards and fades to black.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene4/slots.h"
 
@@ -20,9 +22,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene4

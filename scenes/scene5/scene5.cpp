@@ -6,30 +6,20 @@
 
 namespace scene5 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {
     {.path = "resources/5a", .mipmap = true, .flip = true, .sampler = "convexa", .unit = 1},
     {.path = "resources/5b", .mipmap = true, .flip = true, .sampler = "year", .unit = 2},
     {.path = "resources/29", .mipmap = true, .flip = true, .sampler = "image", .unit = 0},
 };
 enum { EventLogo, Year, Image };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
     if (L > 0.0f) {
         if (L < 6.0f && s.fade < 1.0f)
             s.fade += 0.3f * dt;
@@ -73,17 +63,23 @@ void update(float t, float dt, ViewSize view)
     p.colourSplit() = s.colourSplit;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene5PostFragment, .sceneFragment = scene5SceneFragment},
     // One source set for both qualities.
     .lowQuality = {.postFragment = scene5PostFragment, .sceneFragment = scene5SceneFragment},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene5

@@ -1,6 +1,8 @@
 // Scene 5: a turning picture with light rays, the event logo and then the year laid over it,
 // each change marked by a colour-split jolt.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene5/slots.h"
 
@@ -25,9 +27,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene5

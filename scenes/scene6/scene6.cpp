@@ -6,27 +6,17 @@
 
 namespace scene6 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 const SceneTexture textures[] = {
     {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1}};
 enum { Noise };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
     if (L > 0.0f && L < 20.0f && s.fade < 1.0f)
         s.fade += 0.4f * dt;
     if (L > 20.0f && s.fade > 0.0f)
@@ -51,16 +41,22 @@ void update(float t, float dt, ViewSize view)
     p.fade() = s.fade;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene6PostFragmentHigh, .sceneFragment = scene6SceneFragmentHigh},
     .lowQuality = {.postFragment = scene6PostFragmentLow, .sceneFragment = scene6SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene6

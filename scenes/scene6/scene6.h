@@ -1,6 +1,8 @@
 // Scene 6: a flight through a fractal lattice under a sun with glare and lens flare, shown
 // mirrored through a lens distortion with colour dispersion.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene6/slots.h"
 
@@ -19,9 +21,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene6

@@ -7,11 +7,8 @@
 
 namespace scene7 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 // The noise is the scene pass's; the three greetings are the post pass's.
 const SceneTexture textures[] = {
     {.path = "resources/n1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
@@ -20,12 +17,6 @@ const SceneTexture textures[] = {
     {.path = "resources/7c", .mipmap = true, .flip = true, .sampler = "sorbel", .unit = 2},
 };
 enum { Noise, Merovane, Talquin, Sorbel };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
-}
 
 void fillFpar(State& s, float L, ViewSize view)
 {
@@ -56,10 +47,9 @@ void fillScreenPar(State& s, ViewSize view)
 
 // One ordered list: later steps see what earlier ones wrote. The terms marked per frame are
 // added once a frame, whatever dt is. The sines here are single-precision ones.
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
 
     if (L > 0.0f && L < CutTime) {
         s.cubeX = 3.0f * std::sin(L / 5.0f + 2.0f) - 2.3f;
@@ -125,16 +115,22 @@ void update(float t, float dt, ViewSize view)
     fillScreenPar(s, view);
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene7PostFragmentHigh, .sceneFragment = scene7SceneFragmentHigh},
     .lowQuality = {.postFragment = scene7PostFragmentLow, .sceneFragment = scene7SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene7

@@ -1,6 +1,8 @@
 // Scene 7: a sun-lit fold fractal with a spinning cube in front of the camera, greetings in a
 // column at the left, and at 27.5 s a cut to a camera rising along the y axis.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene7/slots.h"
 
@@ -35,9 +37,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene7

@@ -7,11 +7,8 @@
 
 namespace scene8 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 // Picture k is row k - 1; each is bound alone, to the one sampler.
 const SceneTexture textures[] = {
     {.path = "resources/1", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
@@ -36,17 +33,6 @@ const SceneTexture textures[] = {
     {.path = "resources/20", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1},
 };
 static_assert(std::size(textures) == PictureCount);
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
-    const int picture = boundPicture(state.imageIndex);
-    if (picture)
-        drawScenePasses(definition, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
-    else
-        drawScenePasses(definition, state.fpar, {}, state.screenPar, {}, Letterbox);
-}
 
 }  // namespace
 
@@ -58,10 +44,9 @@ int boundPicture(float imageIndex)
     return 0;
 }
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
 
     // The picture change reads and sets several values at once, so it runs as one ordered list.
     if (L > 1.75f) {
@@ -99,16 +84,27 @@ void update(float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
+    const int picture = boundPicture(state.imageIndex);
+    if (picture)
+        drawScenePasses(scene, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
+    else
+        drawScenePasses(scene, state.fpar, {}, state.screenPar, {}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene8PostFragmentHigh, .sceneFragment = scene8SceneFragmentHigh},
     .lowQuality = {.postFragment = scene8PostFragmentLow, .sceneFragment = scene8SceneFragmentLow},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene8

@@ -1,6 +1,8 @@
 // Scene 8: a fast flight through a glowing fold-ring lattice; twenty pictures hang on panels at
 // stations along the path, one after another, seen through a dispersing lens.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene8/slots.h"
 
@@ -23,10 +25,13 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 // The picture (1 to 20) bound for an index value, or 0 when it is none of them exactly.
 int boundPicture(float imageIndex);
 

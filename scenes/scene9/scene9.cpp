@@ -6,11 +6,8 @@
 
 namespace scene9 {
 
-State state;
-
 namespace {
 
-ScenePrograms programs;
 // The text is the post pass's.
 const SceneTexture textures[] = {
     {.path = "resources/9a", .mipmap = true, .flip = true, .sampler = "logo", .unit = 0},
@@ -18,19 +15,12 @@ const SceneTexture textures[] = {
     {.path = "resources/27", .mipmap = true, .flip = true, .sampler = "image", .unit = 2},
 };
 enum { Logo, Text, Image };
-GLuint textureHandles[std::size(textures)];
-
-void draw()
-{
-    drawScenePasses(definition, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
-}
 
 }  // namespace
 
-void update(float t, float dt, ViewSize view)
+void update(State& s, float t, float dt, ViewSize view)
 {
     const float L = t - Start;
-    State& s = state;
     // The fade-in has no time condition: it moves from the scene's first frame.
     if (s.fadeIn < 1.0f)
         s.fadeIn += 0.3f * dt;
@@ -49,17 +39,23 @@ void update(float t, float dt, ViewSize view)
     p.brightness() = 1.0f;
 }
 
+void draw(const Scene& scene, const State& state)
+{
+    drawScenePasses(scene, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
+}
+
 const SceneDefinition definition = {
     .highQuality = {.postFragment = scene9PostFragment, .sceneFragment = scene9SceneFragment},
     // One source set for both qualities.
     .lowQuality = {.postFragment = scene9PostFragment, .sceneFragment = scene9SceneFragment},
     .textures = textures,
     .textureCount = std::size(textures),
-    .programs = &programs,
-    .textureHandles = textureHandles,
-    .update = update,
-    .draw = draw,
-    .reset = resetState<state>,
 };
+
+// Made here, beside update and draw, so that the compiler can put them inside the scene's own.
+std::unique_ptr<Scene> make()
+{
+    return std::make_unique<Runtime>(definition);
+}
 
 }  // namespace scene9

@@ -1,6 +1,8 @@
 // Scene 9: the closing screen. A dim picture turns, breathes and wavers behind the logo; the
 // text fades in over the lower half. Nothing fades out: the timeline simply stops drawing.
 #pragma once
+#include <memory>
+
 #include "render/scene.h"
 #include "scenes/scene9/slots.h"
 
@@ -19,9 +21,12 @@ struct State {
     ScreenPar screenPar;
 };
 
-extern State state;
 extern const SceneDefinition definition;
 
-void update(float t, float dt, ViewSize view = {});
+void update(State& s, float t, float dt, ViewSize view = {});
+void draw(const Scene& scene, const State& state);
+// The scene as a run holds it, at its load-time state.
+using Runtime = SceneOf<State, update, draw>;
+std::unique_ptr<Scene> make();
 
 }  // namespace scene9

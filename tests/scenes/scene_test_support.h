@@ -10,11 +10,19 @@
 #include "scenes/timeline.h"
 #include "shell/settings.h"
 
-using SceneUpdate = void (*)(float t, float dt, ViewSize view);
+using SceneUpdate = std::function<void(float t, float dt, ViewSize view)>;
+
+// A scene's update (found beside its State) on a state the test holds.
+template <typename State>
+SceneUpdate updating(State& state)
+{
+    return [&state](float t, float dt, ViewSize view) { update(state, t, dt, view); };
+}
 
 // Runs a scene through its window at a steady frame rate, from the frame at local time 0 (which
 // gets the ordinary delta of one frame), calling probe with the local time after every frame.
-inline void runSteady(SceneUpdate update, float start, float end, double fps, const std::function<void(float L)>& probe)
+inline void runSteady(const SceneUpdate& update, float start, float end, double fps,
+                      const std::function<void(float L)>& probe)
 {
     FrameClock clock;
     clock.advance(static_cast<float>(start - 1.0 / fps));
@@ -30,7 +38,7 @@ inline void runSteady(SceneUpdate update, float start, float end, double fps, co
 // Runs a scene on the grid of frame times j / fps that a steady run of the whole demo gives (its
 // first frame gets the ordinary delta from the previous scene's last frame), calling probe(L)
 // after every frame before `end` (demo time).
-inline void runOnTimelineGrid(SceneUpdate update, float start, float end, double fps,
+inline void runOnTimelineGrid(const SceneUpdate& update, float start, float end, double fps,
                               const std::function<void(float L)>& probe)
 {
     FrameClock clock;
@@ -67,8 +75,9 @@ enum class FrameTimes { FromSceneStart, OnTimelineGrid };
 
 // Runs a scene once through its window (from whatever state the caller set) and checks where its
 // course crosses each bound and what it holds at each sample time.
-inline void expectCourse(SceneUpdate update, float start, float end, double fps, const std::vector<Crossing>& crossings,
-                         const std::vector<Sample>& samples, FrameTimes times = FrameTimes::FromSceneStart)
+inline void expectCourse(const SceneUpdate& update, float start, float end, double fps,
+                         const std::vector<Crossing>& crossings, const std::vector<Sample>& samples,
+                         FrameTimes times = FrameTimes::FromSceneStart)
 {
     std::vector<float> found(crossings.size(), -1.0f);
     std::vector<float> sampled(samples.size(), NAN);

@@ -1,10 +1,40 @@
 // Timeline dispatch, frame deltas, and the opening scene's envelopes, all without GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "scenes/scene1/scene1.h"
+#include "scenes/scene2/scene2.h"
 #include "scenes/timeline.h"
 #include "shell/settings.h"
 #include "tests/scenes/scene_test_support.h"
+
+namespace {
+
+// The states of the scenes under test, each set afresh by the test that uses it.
+scene1::State state1;
+
+}  // namespace
+
+TEST(Timeline, EachRunStartsFromTheScenesLoadTimeStateBesideAnother)
+{
+    // A run that has played on leaves nothing to the next run in the process: the scenes' states
+    // are each run's own, and the same steps give the same blocks.
+    Timeline first;
+    first.stepTo(60.0, 60.0);
+    const scene2::State& played = static_cast<const scene2::Runtime&>(first.scene(1)).state;
+    ASSERT_NE(played.foldAngleX, scene2::State{}.foldAngleX);
+
+    Timeline second;
+    const scene2::State& fresh = static_cast<const scene2::Runtime&>(second.scene(1)).state;
+    EXPECT_EQ(fresh.foldAngleX, scene2::State{}.foldAngleX);
+    EXPECT_EQ(fresh.brightness, scene2::State{}.brightness);
+    second.stepTo(60.0, 60.0);
+    EXPECT_TRUE(std::equal(std::begin(fresh.fpar.values), std::end(fresh.fpar.values), std::begin(played.fpar.values)));
+    EXPECT_TRUE(std::equal(std::begin(fresh.screenPar.values), std::end(fresh.screenPar.values),
+                           std::begin(played.screenPar.values)));
+}
 
 TEST(Timeline, WindowsAreStrictAtTheirEnds)
 {
@@ -31,11 +61,11 @@ TEST(Timeline, FirstFrameDeltaIsItsWholeTime)
 
 TEST(Scene1, CoursesAtASteadyFrameRate)
 {
-    const scene1::State& s = scene1::state;
+    const scene1::State& s = state1;
     const double fps = 1000.0;
     const float withinTwoFrames = 2.0f / fps;
-    scene1::state = scene1::State{};
-    expectCourse(scene1::update, 0.0f, 18.0f, fps,
+    state1 = scene1::State{};
+    expectCourse(updating(state1), 0.0f, 18.0f, fps,
                  {
                      {"letterbox open", [&](float) { return s.letterbox >= 0.7f; }, 3.5f, withinTwoFrames},
                      {"brightness full", [&](float) { return s.brightness >= 1.0f; }, 5.0f, withinTwoFrames},
@@ -57,33 +87,33 @@ TEST(Scene1, CoursesAtASteadyFrameRate)
 
     // Growth per frame is a plain step with the frame delta, so it depends on the frame rate:
     // at 60 fps it takes 80 steps of x1.1.
-    scene1::state = scene1::State{};
+    state1 = scene1::State{};
     expectCourse(
-        scene1::update, 0.0f, 18.0f, 60.0,
+        updating(state1), 0.0f, 18.0f, 60.0,
         {{"mosaic past 2000 at 60 fps", [&](float) { return s.mosaicSize > 2000.0f; }, 16.5f + 80.0f / 60.0f, 0.001f}},
         {});
 }
 
 TEST(Scene1, StrictBoundsAndOneLongStep)
 {
-    scene1::state = scene1::State{};
-    scene1::update(0.0f, 0.0f);  // L = 0: no rule with lower bound 0 fires
-    EXPECT_EQ(scene1::state.brightness, 0.0f);
-    EXPECT_EQ(scene1::state.rayDecay, -1.0f);
+    state1 = scene1::State{};
+    scene1::update(state1, 0.0f, 0.0f);  // L = 0: no rule with lower bound 0 fires
+    EXPECT_EQ(state1.brightness, 0.0f);
+    EXPECT_EQ(state1.rayDecay, -1.0f);
 
-    scene1::state.brightness = 0.95f;
-    scene1::update(5.0f, 0.5f);  // tested below 1 before the step, never clamped
-    EXPECT_FLOAT_EQ(scene1::state.brightness, 1.05f);
-    scene1::update(5.5f, 0.5f);
-    EXPECT_FLOAT_EQ(scene1::state.brightness, 1.05f);
+    state1.brightness = 0.95f;
+    scene1::update(state1, 5.0f, 0.5f);  // tested below 1 before the step, never clamped
+    EXPECT_FLOAT_EQ(state1.brightness, 1.05f);
+    scene1::update(state1, 5.5f, 0.5f);
+    EXPECT_FLOAT_EQ(state1.brightness, 1.05f);
 
-    scene1::state.rayAmount = 0.5f;
-    scene1::update(6.0f, 0.1f);  // exactly 6 is not after 6
-    EXPECT_EQ(scene1::state.rayAmount, 0.5f);
-    scene1::update(16.5f, 0.1f);
-    EXPECT_EQ(scene1::state.mosaicAmount, 0.0f);
-    scene1::update(16.6f, 0.1f);
-    EXPECT_EQ(scene1::state.rayAmount, 0.0f);
-    EXPECT_EQ(scene1::state.mosaicAmount, 1.0f);
-    EXPECT_FLOAT_EQ(scene1::state.mosaicSize, 1.6f);
+    state1.rayAmount = 0.5f;
+    scene1::update(state1, 6.0f, 0.1f);  // exactly 6 is not after 6
+    EXPECT_EQ(state1.rayAmount, 0.5f);
+    scene1::update(state1, 16.5f, 0.1f);
+    EXPECT_EQ(state1.mosaicAmount, 0.0f);
+    scene1::update(state1, 16.6f, 0.1f);
+    EXPECT_EQ(state1.rayAmount, 0.0f);
+    EXPECT_EQ(state1.mosaicAmount, 1.0f);
+    EXPECT_FLOAT_EQ(state1.mosaicSize, 1.6f);
 }

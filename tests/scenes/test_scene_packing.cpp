@@ -19,6 +19,21 @@
 
 namespace {
 
+// The states of the scenes under test, each set afresh by the test that uses it.
+scene1::State state1;
+scene2::State state2;
+scene3::State state3;
+scene4::State state4;
+scene5::State state5;
+scene6::State state6;
+scene7::State state7;
+scene8::State state8;
+scene9::State state9;
+
+}  // namespace
+
+namespace {
+
 // The window the blocks carry in slot 3.
 constexpr ViewSize View{1024, 576};
 
@@ -34,7 +49,7 @@ struct PackingCase {
 // The greeting scene's envelopes, each with a value no slot holds otherwise.
 void setScene7Envelopes(bool cutDone)
 {
-    scene7::State& s = scene7::state;
+    scene7::State& s = state7;
     s = scene7::State{};
     s.cutDone = cutDone;
     s.foldSize = 1.25f;
@@ -56,22 +71,22 @@ void setScene7Envelopes(bool cutDone)
 const PackingCase cases[] = {
     {"Scene1",
      [] {
-         scene1::state = scene1::State{};
-         scene1::state.rayAmount = 0.25f;
-         scene1::state.mosaicAmount = 0.5f;
-         scene1::state.mosaicSize = 40.0f;
-         scene1::state.rayDecay = 1.5f;
-         scene1::state.brightness = 0.75f;
-         scene1::update(3.0f, 0.0f, View);
+         state1 = scene1::State{};
+         state1.rayAmount = 0.25f;
+         state1.mosaicAmount = 0.5f;
+         state1.mosaicSize = 40.0f;
+         state1.rayDecay = 1.5f;
+         state1.brightness = 0.75f;
+         scene1::update(state1, 3.0f, 0.0f, View);
      },
-     &scene1::state.fpar,
-     &scene1::state.screenPar,
+     &state1.fpar,
+     &state1.screenPar,
      // sin(1.5) / 3 + 0.5 and sin(3) / 3 + 0.5
      {0.83249833f, 0.54704000f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 5, 0},
      {0, 0, 0.25f, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1024, 576, 0, 3, 40, 40, 1.5f, 0.75f}},
     {"Scene2",
      [] {
-         scene2::State& s = scene2::state;
+         scene2::State& s = state2;
          s = scene2::State{};
          s.foldOffsetX = 0.4f;
          s.camYaw = 1.5f;
@@ -81,15 +96,15 @@ const PackingCase cases[] = {
          s.foldAngleZ = -0.5f;
          s.brightness = 0.75f;
          s.lensStrength = 1.25f;
-         scene2::update(scene2::Start + 3.0f, 0.0f, View);
+         scene2::update(state2, scene2::Start + 3.0f, 0.0f, View);
      },
-     &scene2::state.fpar,
-     &scene2::state.screenPar,
+     &state2.fpar,
+     &state2.screenPar,
      {0.4f, -0.21f, -1.045f, 0, 1.5f, 2.5f, 0, 0.8f, 6.2f, 0.3f, -0.5f, 0, 1024, 576, 0, 3.6f, 0, 0, -2.5f, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 1.25f, 0.75f, 0, 0, 0, 0}},
     {"Scene3",
      [] {
-         scene3::State& s = scene3::state;
+         scene3::State& s = state3;
          s = scene3::State{};
          s.fractalGain = 2.0f;
          s.imageMix = 0.25f;
@@ -100,30 +115,30 @@ const PackingCase cases[] = {
          s.dispersion = 0.625f;
          s.brightness = 1.5f;
          s.rayDecay = -0.25f;
-         scene3::update(scene3::Start + 12.0f, 0.0f, View);
+         scene3::update(state3, scene3::Start + 12.0f, 0.0f, View);
      },
-     &scene3::state.fpar,
-     &scene3::state.screenPar,
+     &state3.fpar,
+     &state3.screenPar,
      {2.0f, 0.25f, 0.5f, 10, 0.75f, 0.125f, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 12, 0, 0, 0, 0},
      {0, 0, 0.375f, 0, 0, 0, 0, 0, 0, 0.625f, 0, 0, 1024, 576, 1.5f, -0.25f, 0, 0, 0, 0}},
     {"Scene4",
      [] {
-         scene4::State& s = scene4::state;
+         scene4::State& s = state4;
          s = scene4::State{};
          s.imageMix = 0.25f;
          s.imageOffset = -0.125f;
          s.fade = 0.75f;
          s.rayAmount = 0.5f;
-         scene4::update(scene4::Start + 10.0f, 0.0f, View);
+         scene4::update(state4, scene4::Start + 10.0f, 0.0f, View);
      },
-     &scene4::state.fpar,
-     &scene4::state.screenPar,
+     &state4.fpar,
+     &state4.screenPar,
      // The metaballs' time is (L + 12.8) x 0.975.
      {0.25f, -0.125f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 22.23f, 0, 0, 0, 0},
      {0, 0, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 10, 0, 0, 0, 0}},
     {"Scene5",
      [] {
-         scene5::State& s = scene5::state;
+         scene5::State& s = state5;
          s = scene5::State{};
          s.yearMix = 0.125f;
          s.logoMix = 0.25f;
@@ -131,39 +146,39 @@ const PackingCase cases[] = {
          s.zoom = 0.75f;
          s.colourSplit = 0.01f;
          s.logoKickDone = s.yearKickDone = true;
-         scene5::update(scene5::Start + 3.0f, 0.0f, View);
+         scene5::update(state5, scene5::Start + 3.0f, 0.0f, View);
      },
-     &scene5::state.fpar,
-     &scene5::state.screenPar,
+     &state5.fpar,
+     &state5.screenPar,
      {0.125f, 0.25f, 0.5f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 3, 0.01f, 0, 0, 0}},
     {"Scene6",
      [] {
-         scene6::state = scene6::State{};
-         scene6::state.fade = 0.25f;
-         scene6::update(scene6::Start + 10.0f, 0.0f, View);
+         state6 = scene6::State{};
+         state6.fade = 0.25f;
+         scene6::update(state6, scene6::Start + 10.0f, 0.0f, View);
      },
-     &scene6::state.fpar,
-     &scene6::state.screenPar,
+     &state6.fpar,
+     &state6.screenPar,
      // The tunnel's load-time fold and camera, still.
      {0.372f, -0.21f, -1.045f, 0, 0, 3.141f, 0, 0.8f, 6.254f, 0.245f, -0.126f, 0, 1024, 576, 0, 12, 0, 0, -2.5f, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.25f, 0, 0, 0, 0}},
     {"Scene7",
      [] {
          setScene7Envelopes(false);
-         scene7::update(scene7::Start + scene7::CutTime, 0.0f, View);  // exactly 27.5: no step moves anything
+         scene7::update(state7, scene7::Start + scene7::CutTime, 0.0f, View);  // exactly 27.5: no step moves anything
      },
-     &scene7::state.fpar,
-     &scene7::state.screenPar,
+     &state7.fpar,
+     &state7.screenPar,
      {1.25f, 0, 0, 0, 0.5f, 1.5f, 0.75f, 0.8f, -1.25f, 2.25f, 3.5f, 0, 1024, 576, 0, 33, -0.625f, 4.5f, 5.5f, 0},
      {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
     {"Scene7AfterTheCut",
      [] {
          setScene7Envelopes(true);
-         scene7::update(scene7::Start + 40.0f, 0.0f, View);
+         scene7::update(state7, scene7::Start + 40.0f, 0.0f, View);
      },
-     &scene7::state.fpar,
-     &scene7::state.screenPar,
+     &state7.fpar,
+     &state7.screenPar,
      // What the frame wrote before the packing: the wobble at L = 40 (0.01 sin 48, 0.002 sin 48,
      // 0.003 sin 40, 0.005 sin 88, 0.003 sin 24), the cube one above the previous camera height,
      // the camera height 0.75 x 12.5 - 13.329.
@@ -172,25 +187,25 @@ const PackingCase cases[] = {
      {0.125f, 0.25f, 0.375f, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.875f, 0, 0, 0, 0}},
     {"Scene8",
      [] {
-         scene8::state = scene8::State{};
-         scene8::state.brightness = 0.75f;
-         scene8::update(scene8::Start + 10.0f, 0.01f, View);
+         state8 = scene8::State{};
+         state8.brightness = 0.75f;
+         scene8::update(state8, scene8::Start + 10.0f, 0.01f, View);
      },
-     &scene8::state.fpar,
-     &scene8::state.screenPar,
+     &state8.fpar,
+     &state8.screenPar,
      // The panel 0.09 path units ahead (1.8 is 0.225 into the sixth station of 0.315); the
      // camera is the greeting scene's at load time.
      {0.09f, 0, 0, 0, 2.54f, 0.198f, 1.16f, 0.8f, 0, 0, 0, 0, 1024, 576, 0, 12, -2.6f, 2.6f, 2.3f, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1024, 576, 0, 0.76f, 0, 0, 0, 0}},
     {"Scene9",
      [] {
-         scene9::state = scene9::State{};
-         scene9::state.fadeIn = 0.5f;
-         scene9::state.textFade = 0.25f;
-         scene9::update(scene9::Start + 100.0f, 0.1f, View);  // both fades rise by 0.3 per second
+         state9 = scene9::State{};
+         state9.fadeIn = 0.5f;
+         state9.textFade = 0.25f;
+         scene9::update(state9, scene9::Start + 100.0f, 0.1f, View);  // both fades rise by 0.3 per second
      },
-     &scene9::state.fpar,
-     &scene9::state.screenPar,
+     &state9.fpar,
+     &state9.screenPar,
      {0.53f, 0.28f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0, 100, 0, 0, 0, 0},
      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1024, 576, 0.28f, 1, 0, 0, 0, 0}},
 };

@@ -9,12 +9,21 @@
 #include "scenes/scene4/scene4.h"
 #include "tests/scenes/scene_test_support.h"
 
+namespace {
+
+// The states of the scenes under test, each set afresh by the test that uses it.
+scene2::State state2;
+scene3::State state3;
+scene4::State state4;
+
+}  // namespace
+
 TEST(Scene2, CoursesAtASteadyFrameRate)
 {
-    const scene2::State& s = scene2::state;
-    scene2::state = scene2::State{};
+    const scene2::State& s = state2;
+    state2 = scene2::State{};
     expectCourse(
-        scene2::update, 18.0f, 68.0f, 60.0, {},
+        updating(state2), 18.0f, 68.0f, 60.0, {},
         {
             {"brightness", 0.0f, [&] { return s.brightness; }, 0.0f, 0.0f},  // the first frame (L = 0) is black
             {"brightness", 2.5f, [&] { return s.brightness; }, 1.0f, 0.01f},
@@ -44,31 +53,31 @@ TEST(Scene2, CoursesAtASteadyFrameRate)
 
 TEST(Scene2, EachJoltFiresOnceEvenWhenOneLongFramePassesBoth)
 {
-    scene2::State& s = scene2::state;
+    scene2::State& s = state2;
     const float start = scene2::Start;
 
     s = scene2::State{};
-    scene2::update(start + 16.4f, 0.1f);
-    scene2::update(start + 16.6f, 0.2f);
+    scene2::update(state2, start + 16.4f, 0.1f);
+    scene2::update(state2, start + 16.6f, 0.2f);
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 0.2f);
-    scene2::update(start + 16.8f, 0.2f);  // not set again
+    scene2::update(state2, start + 16.8f, 0.2f);  // not set again
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 0.4f);
-    scene2::update(start + 17.6f, 0.8f);  // the second jolt
+    scene2::update(state2, start + 17.6f, 0.8f);  // the second jolt
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 0.8f);
 
     s = scene2::State{};
-    scene2::update(start + 16.0f, 0.1f);
-    scene2::update(start + 18.0f, 2.0f);  // passes 16.5 and 17.5 in one frame: both fire
+    scene2::update(state2, start + 16.0f, 0.1f);
+    scene2::update(state2, start + 18.0f, 2.0f);  // passes 16.5 and 17.5 in one frame: both fire
     EXPECT_TRUE(s.firstJoltDone);
     EXPECT_TRUE(s.secondJoltDone);
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 2.0f);  // set, then one long decay step, unclamped
-    scene2::update(start + 18.1f, 0.1f);             // neither fires again; below 0 nothing moves it
+    scene2::update(state2, start + 18.1f, 0.1f);     // neither fires again; below 0 nothing moves it
     EXPECT_FLOAT_EQ(s.shake, 0.05f - 0.05f * 2.0f);
 }
 
 TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
 {
-    scene2::State& s = scene2::state;
+    scene2::State& s = state2;
     // At L = 16.75 only the decay of the shake and the jitter act on the camera: sin(80 L) and
     // sin(100 L) are 0.99387534 and -0.50649561, times the shake after its decay (0.03 less
     // 0.05 dt). A jitter scaled by the delta would vanish for dt = 0.
@@ -83,7 +92,7 @@ TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
         s.shake = 0.03f;
         const float yaw = s.camYaw;
         const float pitch = s.camPitch;
-        scene2::update(scene2::Start + 16.75f, frame.dt);
+        scene2::update(state2, scene2::Start + 16.75f, frame.dt);
         EXPECT_NEAR(s.camYaw - yaw, frame.yawStep, 1e-6f) << frame.dt;
         EXPECT_NEAR(s.camPitch - pitch, frame.pitchStep, 1e-6f) << frame.dt;
     }
@@ -92,7 +101,7 @@ TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
     // the same frame times always give the same course.
     auto pitchAfterJolts = [&](double fps) {
         s = scene2::State{};
-        runOnTimelineGrid(scene2::update, scene2::Start, scene2::Start + 20.0f, fps, [](float) {});
+        runOnTimelineGrid(updating(state2), scene2::Start, scene2::Start + 20.0f, fps, [](float) {});
         return s.camPitch;
     };
     const float at30 = pitchAfterJolts(30.0);
@@ -103,9 +112,9 @@ TEST(Scene2, JitterIsAddedPerFrameNotPerSecond)
 
 TEST(Scene3, CoursesAtASteadyFrameRate)
 {
-    const scene3::State& s = scene3::state;
-    scene3::state = scene3::State{};
-    expectCourse(scene3::update, 68.0f, 115.0f, 60.0, {},
+    const scene3::State& s = state3;
+    state3 = scene3::State{};
+    expectCourse(updating(state3), 68.0f, 115.0f, 60.0, {},
                  {
                      {"fractalGain", 0.0f, [&] { return s.fractalGain; }, 50.0f, 0.0f},  // L = 0 moves nothing
                      {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.7f, 0.0f},
@@ -132,9 +141,9 @@ TEST(Scene3, CoursesAtASteadyFrameRate)
 
 TEST(Scene4, CoursesAtASteadyFrameRate)
 {
-    const scene4::State& s = scene4::state;
-    scene4::state = scene4::State{};
-    expectCourse(scene4::update, 115.0f, 149.0f, 60.0, {},
+    const scene4::State& s = state4;
+    state4 = scene4::State{};
+    expectCourse(updating(state4), 115.0f, 149.0f, 60.0, {},
                  {
                      {"letterbox", 0.0f, [&] { return s.letterbox; }, 0.0f, 0.0f},  // the first frame draws nothing
                      {"letterbox", 1.75f, [&] { return s.letterbox; }, 0.7f, 0.01f},

@@ -11,6 +11,15 @@
 
 namespace {
 
+// The states of the scenes under test, each set afresh by the test that uses it.
+scene5::State state5;
+scene6::State state6;
+scene7::State state7;
+
+}  // namespace
+
+namespace {
+
 constexpr double Fps = 1000.0;
 // Crossings are expected within four frames.
 constexpr float Near = 4.0f / Fps;
@@ -22,9 +31,9 @@ constexpr float Near = 4.0f / Fps;
 
 TEST(Scene5, CourseAtASteadyFrameRate)
 {
-    scene5::state = scene5::State{};
-    const scene5::State& s = scene5::state;
-    expectCourse(scene5::update, scene5::Start, 160.0f, Fps,
+    state5 = scene5::State{};
+    const scene5::State& s = state5;
+    expectCourse(updating(state5), scene5::Start, 160.0f, Fps,
                  {
                      {"fade in", [&](float) { return s.fade >= 1.0f; }, 1.0f / 0.3f, Near},
                      {"logo in", [&](float) { return s.logoMix >= 1.0f; }, 6.2f, Near},
@@ -48,25 +57,25 @@ TEST(Scene5, CourseAtASteadyFrameRate)
 TEST(Scene5, EachJoltFiresOnceAlsoWhenOneFramePassesBoth)
 {
     // A steady run sets the split exactly twice.
-    scene5::state = scene5::State{};
+    state5 = scene5::State{};
     int jolts = 0;
     float previous = 0.0f;
-    runSteady(scene5::update, scene5::Start, 160.0f, 60.0f, [&](float) {
-        jolts += scene5::state.colourSplit > previous;
-        previous = scene5::state.colourSplit;
+    runSteady(updating(state5), scene5::Start, 160.0f, 60.0f, [&](float) {
+        jolts += state5.colourSplit > previous;
+        previous = state5.colourSplit;
     });
     EXPECT_EQ(jolts, 2);
 
-    scene5::state = scene5::State{};
-    scene5::update(scene5::Start + 6.0f, 0.1f);  // exactly 6 is not after 6
-    EXPECT_FALSE(scene5::state.logoKickDone);
-    EXPECT_EQ(scene5::state.colourSplit, 0.0f);
-    scene5::update(scene5::Start + 8.1f, 2.1f);  // one long frame passes 6 and 8
-    EXPECT_TRUE(scene5::state.logoKickDone);
-    EXPECT_TRUE(scene5::state.yearKickDone);
-    EXPECT_EQ(scene5::state.colourSplit, 0.02f);
-    scene5::update(scene5::Start + 8.2f, 0.1f);  // neither fires again
-    EXPECT_FLOAT_EQ(scene5::state.colourSplit, 0.015f);
+    state5 = scene5::State{};
+    scene5::update(state5, scene5::Start + 6.0f, 0.1f);  // exactly 6 is not after 6
+    EXPECT_FALSE(state5.logoKickDone);
+    EXPECT_EQ(state5.colourSplit, 0.0f);
+    scene5::update(state5, scene5::Start + 8.1f, 2.1f);  // one long frame passes 6 and 8
+    EXPECT_TRUE(state5.logoKickDone);
+    EXPECT_TRUE(state5.yearKickDone);
+    EXPECT_EQ(state5.colourSplit, 0.02f);
+    scene5::update(state5, scene5::Start + 8.2f, 0.1f);  // neither fires again
+    EXPECT_FLOAT_EQ(state5.colourSplit, 0.015f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -74,10 +83,10 @@ TEST(Scene5, EachJoltFiresOnceAlsoWhenOneFramePassesBoth)
 
 TEST(Scene6, CourseAtASteadyFrameRate)
 {
-    scene6::state = scene6::State{};
-    const scene6::State& s = scene6::state;
+    state6 = scene6::State{};
+    const scene6::State& s = state6;
     expectCourse(
-        scene6::update, scene6::Start, 185.0f, Fps, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f, Near}},
+        updating(state6), scene6::Start, 185.0f, Fps, {{"fade in", [&](float) { return s.fade >= 1.0f; }, 2.5f, Near}},
         {
             {"first frame stays black", 0.0f, [&] { return s.fade; }, 0.0f, 0.0f},
             {"full until 20", 19.99f, [&] { return s.fade; }, 1.0f, 0.4f / Fps},
@@ -90,15 +99,15 @@ TEST(Scene6, CourseAtASteadyFrameRate)
 
 TEST(Scene7, CourseAtASteadyFrameRate)
 {
-    scene7::state = scene7::State{};
-    const scene7::State& s = scene7::state;
+    state7 = scene7::State{};
+    const scene7::State& s = state7;
     const float cut = scene7::CutTime;
     // Small steps on values withinFourFrames 1 lose precision in single precision: this slow course runs at
     // a lower frame rate.
     const double fps = 120.0;
     const float withinFourFrames = 4.0f / fps;
     expectCourse(
-        scene7::update, scene7::Start, 247.0f, fps,
+        updating(state7), scene7::Start, 247.0f, fps,
         {
             {"brightness in", [&](float) { return s.brightness >= 1.0f; }, 2.5f, withinFourFrames},
             {"brightness back after the cut", [&](float L) { return L > cut && s.brightness >= 1.0f; },
@@ -134,14 +143,14 @@ TEST(Scene7, CourseAtASteadyFrameRate)
 TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
 {
     // At 60 fps from the start one frame falls on exactly 27.5.
-    scene7::state = scene7::State{};
-    const scene7::State& s = scene7::state;
+    state7 = scene7::State{};
+    const scene7::State& s = state7;
     scene7::State previous = s;
     float previousL = 0.0f;
     int jumps = 0;
     bool sawExactCutTime = false;
     bool sawCutFrame = false;
-    runSteady(scene7::update, scene7::Start, 247.0f, 60.0f, [&](float L) {
+    runSteady(updating(state7), scene7::Start, 247.0f, 60.0f, [&](float L) {
         jumps += std::fabs(s.camYaw - previous.camYaw) > 0.1f;
         if (L == scene7::CutTime) {  // steps 1, 2 and 4 wait; step 3 still runs
             sawExactCutTime = true;
@@ -177,10 +186,10 @@ TEST(Scene7, CutsOnceOnTheFirstFrameAfter27_5)
 
 TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
 {
-    scene7::state = scene7::State{};
-    scene7::update(scene7::Start, 0.1f);
+    state7 = scene7::State{};
+    scene7::update(state7, scene7::Start, 0.1f);
     const scene7::State initial;
-    const scene7::State& s = scene7::state;
+    const scene7::State& s = state7;
     const float envelopes[][2] = {
         {s.foldSize, initial.foldSize},
         {s.camYaw, initial.camYaw},
@@ -207,9 +216,9 @@ TEST(Scene7, NothingMovesAtLocalTimeZeroAndPerFrameTermsIgnoreTheDelta)
     scene7::State after[2];
     const float deltas[2] = {0.0f, 0.5f};
     for (int i = 0; i < 2; ++i) {
-        scene7::state = scene7::State{};
-        scene7::state.cutDone = true;
-        scene7::update(scene7::Start + L, deltas[i]);
+        state7 = scene7::State{};
+        state7.cutDone = true;
+        scene7::update(state7, scene7::Start + L, deltas[i]);
         after[i] = s;
     }
     for (const scene7::State& frame : after) {

@@ -9,6 +9,14 @@
 
 namespace {
 
+// The states of the scenes under test, each set afresh by the test that uses it.
+scene8::State state8;
+scene9::State state9;
+
+}  // namespace
+
+namespace {
+
 constexpr float End8 = 287.0f;
 constexpr float End9 = 500.0f;
 constexpr float Station = 1.75f;  // seconds per picture
@@ -17,10 +25,10 @@ constexpr float Station = 1.75f;  // seconds per picture
 
 TEST(Scene8, EachPictureHasItsOwnStationInTurn)
 {
-    scene8::state = scene8::State{};
-    const scene8::State& s = scene8::state;
+    state8 = scene8::State{};
+    const scene8::State& s = state8;
     int frames = 0;
-    runSteady(scene8::update, scene8::Start, End8, 240.0, [&](float L) {
+    runSteady(updating(state8), scene8::Start, End8, 240.0, [&](float L) {
         const int picture = scene8::boundPicture(s.imageIndex);
         // On a boundary itself the summed switch times may round either way (tested apart).
         if (L > Station && std::fabs(L - Station * std::round(L / Station)) < 1e-4f)
@@ -51,8 +59,8 @@ TEST(Scene8, EachPictureHasItsOwnStationInTurn)
 
 TEST(Scene8, StationBoundariesAreStrict)
 {
-    scene8::state = scene8::State{};
-    const scene8::State& s = scene8::state;
+    state8 = scene8::State{};
+    const scene8::State& s = state8;
     struct Step {
         float L;
         float panelOffset;  // 0: the saw tooth
@@ -66,7 +74,7 @@ TEST(Scene8, StationBoundariesAreStrict)
     };
     float previous = 0.0f;
     for (const Step& step : steps) {
-        scene8::update(scene8::Start + step.L, step.L - previous);
+        scene8::update(state8, scene8::Start + step.L, step.L - previous);
         previous = step.L;
         if (step.panelOffset == 1.0f)
             EXPECT_EQ(s.panelOffset, 1.0f) << step.L;
@@ -78,10 +86,10 @@ TEST(Scene8, StationBoundariesAreStrict)
 
 TEST(Scene8, ALongFrameAdvancesThePictureByOneAndItCatchesUpAFrameAtATime)
 {
-    scene8::state = scene8::State{};
-    const scene8::State& s = scene8::state;
-    scene8::update(scene8::Start + 1.0f, 1.0f);
-    scene8::update(scene8::Start + 10.0f, 9.0f);  // stations 2 to 5 passed in one frame
+    state8 = scene8::State{};
+    const scene8::State& s = state8;
+    scene8::update(state8, scene8::Start + 1.0f, 1.0f);
+    scene8::update(state8, scene8::Start + 10.0f, 9.0f);  // stations 2 to 5 passed in one frame
     EXPECT_EQ(s.imageIndex, 2.0f);
     EXPECT_FLOAT_EQ(s.nextSwitch, 3.4f);
     // The saw tooth follows the clock regardless.
@@ -91,7 +99,7 @@ TEST(Scene8, ALongFrameAdvancesThePictureByOneAndItCatchesUpAFrameAtATime)
     float L = 10.0f;
     for (float index : expected) {
         L += 0.01f;
-        scene8::update(scene8::Start + L, 0.01f);
+        scene8::update(state8, scene8::Start + L, 0.01f);
         EXPECT_EQ(s.imageIndex, index) << L;
     }
 }
@@ -109,9 +117,9 @@ TEST(Scene8, OnlyWholeIndicesUpToTwentyBindAPicture)
 
 TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
 {
-    const scene8::State& s = scene8::state;
-    scene8::state = scene8::State{};
-    expectCourse(scene8::update, scene8::Start, End8, 1000.0,
+    const scene8::State& s = state8;
+    state8 = scene8::State{};
+    expectCourse(updating(state8), scene8::Start, End8, 1000.0,
                  {
                      {"brightness full", [&](float) { return s.brightness >= 1.0f; }, 1.0f, 0.003f},
                      {"brightness falling", [&](float L) { return L > 2.0f && s.brightness < 1.0f; }, 37.0f, 0.003f},
@@ -124,25 +132,25 @@ TEST(Scene8, BrightnessRisesInASecondHoldsAndFallsFrom37To39)
     EXPECT_EQ(s.screenPar.brightness(), s.brightness);
 
     // The first frame already brightens: the rule has no lower time bound.
-    scene8::state = scene8::State{};
-    scene8::update(scene8::Start, 0.02f);
+    state8 = scene8::State{};
+    scene8::update(state8, scene8::Start, 0.02f);
     EXPECT_FLOAT_EQ(s.brightness, 0.02f);
     // From L = 30 a brightness still below 1 stays where it is.
-    scene8::state.brightness = 0.5f;
-    scene8::update(scene8::Start + 30.0f, 0.02f);
+    state8.brightness = 0.5f;
+    scene8::update(state8, scene8::Start + 30.0f, 0.02f);
     EXPECT_EQ(s.brightness, 0.5f);
 }
 
 TEST(Scene9, FadesInFromTheFirstFrameAndTheTextFromL4)
 {
-    const scene9::State& s = scene9::state;
-    scene9::state = scene9::State{};
-    scene9::update(scene9::Start, 0.01f);  // L = 0: the fade already moves
+    const scene9::State& s = state9;
+    state9 = scene9::State{};
+    scene9::update(state9, scene9::Start, 0.01f);  // L = 0: the fade already moves
     EXPECT_FLOAT_EQ(s.fadeIn, 0.003f);
     EXPECT_EQ(s.textFade, 0.0f);
 
-    scene9::state = scene9::State{};
-    expectCourse(scene9::update, scene9::Start, End9, 1000.0,
+    state9 = scene9::State{};
+    expectCourse(updating(state9), scene9::Start, End9, 1000.0,
                  {
                      {"fadeIn reaches 1", [&](float) { return s.fadeIn >= 1.0f; }, 1.0f / 0.3f, 0.003f},
                      {"textFade starts", [&](float) { return s.textFade > 0.0f; }, 4.0f, 0.003f},

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -314,6 +315,7 @@ int stoppedExitCode()
 
 // The frames' window and what loading their scenes needs.
 DemoWindow window;
+Timeline timeline;
 LoadTimes loadTimes;
 bool lowQuality = false;
 
@@ -350,7 +352,7 @@ double frameTime(const Options& options, long k)
 // in the buffer.
 void startOwnRun(double t, double fps)
 {
-    stepTimelineTo(t, fps);
+    timeline.stepTo(t, fps);
     if (sceneAt(static_cast<float>(t)) < 0) {
         // The loading screen draws with the fixed pipeline on the window: no program, unit 0.
         gl::useProgram(0);
@@ -365,7 +367,7 @@ void startOwnRun(double t, double fps)
 void initFrameScenes(const Options& options, long frames)
 {
     for (long k = 0; k < frames; ++k)
-        if (!initialiseSceneAt(static_cast<float>(frameTime(options, k)), {lowQuality, loadTimes}))
+        if (!timeline.initialiseSceneAt(static_cast<float>(frameTime(options, k)), {lowQuality, loadTimes}))
             fail("Problem initializing resources");
 }
 
@@ -421,14 +423,17 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
 {
     RenderTimes times;
     Progress progress(frames);
+    std::optional<GentleFrame> gentle;
+    if (options.gentle)
+        gentle.emplace();
     for (long k = 0; k < frames && !stopped(); ++k) {
         const double t = frameTime(options, k);
         if (!options.times.empty())
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
-        renderTimeline(static_cast<float>(t), window.size());
-        if (options.gentle)
-            limitFrameChange(window.size(), static_cast<float>(t));
+        timeline.render(static_cast<float>(t), window.size());
+        if (gentle)
+            gentle->limit(window.size(), static_cast<float>(t));
         glFinish();
         const Clock::time_point rendered = Clock::now();
         Frame frame{k, readFrame(options.width, options.height)};
@@ -641,7 +646,7 @@ int main(int argc, char** argv)
     // frames on. Stepping needs no GL, so the scenes passed on the way are never loaded.
     long frames = static_cast<long>(options.times.size());
     if (options.times.empty()) {
-        stepTimelineTo(options.from, options.fps);
+        timeline.stepTo(options.from, options.fps);
         while (options.from + frames / options.fps < options.to)
             ++frames;
     }
