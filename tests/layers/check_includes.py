@@ -17,7 +17,9 @@ LAYER_RANKS = {"platform": 0, "png": 1, "audio": 1, "render": 2, "scenes": 3, "s
 OUTSIDE = ["tools", "tests", "bench", "fuzz"]
 SOURCES = (".h", ".c", ".cpp", ".rc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-GENERATED = re.compile(r"orbidane_embedded_header\(\s*\S+\s+([^\s)]+)\s*\)")
+# Headers a layer's build writes: the embedded shaders' symbols, and any header it makes in its
+# own binary folder (the Windows version resource's, say).
+GENERATED = re.compile(r"orbidane_embedded_header\(\s*\S+\s+([^\s)]+)\s*\)|\$\{CMAKE_CURRENT_BINARY_DIR\}/([\w/]+\.h)\b")
 
 
 def source_files(root, folder):
@@ -33,7 +35,7 @@ def generated_headers(root):
         cmake = os.path.join(root, layer, "CMakeLists.txt")
         if os.path.exists(cmake):
             with open(cmake, encoding="utf-8") as f:
-                headers.update(f"{layer}/{h}" for h in GENERATED.findall(f.read()))
+                headers.update(f"{layer}/{embedded or made}" for embedded, made in GENERATED.findall(f.read()))
     return headers
 
 
