@@ -80,8 +80,7 @@ FrameStats frameStats(std::vector<double> milliseconds)
 
 Benchmark::Benchmark(Timeline& timeline, const DemoSettings& settings, ScaleSetting scale)
     : scenes_(timeline), settings_(settings), scale_(scale), compare_(!scale.automatic && scale.fixed < 1.0f),
-      timeline_(scale, timeline, false),
-      fullTimeline_(ScaleSetting{}, timeline, false)
+      timeline_(scale, timeline, false), fullTimeline_(ScaleSetting{}, timeline, false)
 {
     startPass();
 }
