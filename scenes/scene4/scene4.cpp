@@ -12,7 +12,7 @@ namespace {
 
 ScenePrograms programs;
 const SceneTexture textures[] = {
-    {"resources/n2", 1, 1, "texture0", 1},
+    {"resources/n2", 1, 1, "texture0", 1, true},
     {"resources/36", 1, 1, "image", 0},
 };
 enum { Noise, Image };
