@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "upscale.h"
+
 // The size the frames are drawn at: a fixed fraction of the window's (1: the window's own), or
 // per scene what holds the frame rate.
 struct ScaleSetting {
@@ -26,6 +28,7 @@ struct CommandLine {
     bool benchmark = false;
     bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
     ScaleSetting scale;
+    StretchFilter stretch = StretchFilter::EdgeAdaptive;  // of frames drawn below the window's size
 };
 
 extern const char commandLineUsage[];
