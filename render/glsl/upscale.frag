@@ -58,8 +58,8 @@ void addTap(inout vec4 sum, inout float total, vec4 colour, vec2 offset, vec2 fr
 
 // How much luma the four nearest texels must span before an edge is looked for, and where it
 // counts in full.
-const float FlatRange = 0.1;
-const float EdgeRange = 0.3;
+const float FlatRange = 0.3;
+const float EdgeRange = 0.8;
 
 void main()
 {
