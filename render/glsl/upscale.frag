@@ -61,32 +61,27 @@ void addTap(inout vec4 sum, inout float total, vec4 colour, vec2 offset, vec2 fr
 const float FlatRange = 0.3;
 const float EdgeRange = 0.8;
 
-void main()
+// The luma the four nearest texels span.
+float lumaRange(vec4 a, vec4 b, vec4 c, vec4 d)
 {
-    vec2 point = picture_coord * source.xy - 0.5;
-    vec2 origin = floor(point);
-    vec2 f = point - origin;
+    vec4 l = vec4(luma(a.rgb), luma(b.rgb), luma(c.rgb), luma(d.rgb));
+    return max(max(l.x, l.y), max(l.z, l.w)) - min(min(l.x, l.y), min(l.z, l.w));
+}
 
-    // The taps by their offset from the origin (rows y = -1 to 2, y running up the picture):
+// The stretch at a clear edge: the kernel's result, clamped, mixed into the linear one by how
+// clear and how strong the edge is.
+vec4 edgeAdaptive(vec2 origin, vec2 f, vec4 f0, vec4 f1, vec4 f2, vec4 f3, vec4 linear, float range)
+{
+    // The taps by their offset from the origin (rows y = -1 to 2, y running up the picture),
+    // f0 at the origin:
     //      c0 c1
     //   b0 f0 f1 b3
     //   b1 f2 f3 b4
     //      c2 c3
-    vec4 f0 = texel(origin, vec2(0.0, 0.0));
-    vec4 f1 = texel(origin, vec2(1.0, 0.0));
-    vec4 f2 = texel(origin, vec2(0.0, 1.0));
-    vec4 f3 = texel(origin, vec2(1.0, 1.0));
-    vec4 linear = mix(mix(f0, f1, f.x), mix(f2, f3, f.x), f.y);
     float lf0 = luma(f0.rgb);
     float lf1 = luma(f1.rgb);
     float lf2 = luma(f2.rgb);
     float lf3 = luma(f3.rgb);
-    float range = max(max(lf0, lf1), max(lf2, lf3)) - min(min(lf0, lf1), min(lf2, lf3));
-    if (range < FlatRange) {
-        gl_FragColor = linear;
-        return;
-    }
-
     vec4 c0 = texel(origin, vec2(0.0, -1.0));
     vec4 c1 = texel(origin, vec2(1.0, -1.0));
     vec4 b0 = texel(origin, vec2(-1.0, 0.0));
@@ -139,5 +134,25 @@ void main()
     vec4 sharp = clamp(sum / total, low, high);
     // Noise looks like edges everywhere: only a clear edge of some contrast is drawn sharp.
     float edgeShare = clear * clear * clear * clear * smoothstep(FlatRange, EdgeRange, range);
-    gl_FragColor = mix(linear, sharp, edgeShare);
+    return mix(linear, sharp, edgeShare);
+}
+
+void main()
+{
+    vec2 point = picture_coord * source.xy - 0.5;
+    vec2 origin = floor(point);
+    vec2 f = point - origin;
+
+    vec4 f0 = texel(origin, vec2(0.0, 0.0));
+    vec4 f1 = texel(origin, vec2(1.0, 0.0));
+    vec4 f2 = texel(origin, vec2(0.0, 1.0));
+    vec4 f3 = texel(origin, vec2(1.0, 1.0));
+    vec4 linear = mix(mix(f0, f1, f.x), mix(f2, f3, f.x), f.y);
+    float range = lumaRange(f0, f1, f2, f3);
+    // Where a whole group of pixels is on the linear path a GPU skips the rest (llvmpipe, whose
+    // branch on a condition that differs from pixel to pixel runs both sides, does not).
+    if (range < FlatRange)
+        gl_FragColor = linear;
+    else
+        gl_FragColor = edgeAdaptive(origin, f, f0, f1, f2, f3, linear, range);
 }
