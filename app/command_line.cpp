@@ -58,6 +58,8 @@ std::string commandLineUsage()
            "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
            "  --gentle        hold every part of the picture to changes too slow to flash (for viewers\n"
            "                  sensitive to flashing lights; smears fast movement)\n"
+           "  --stretch S     how a frame drawn below the window's size is stretched: edge (keeps\n"
+           "                  edges sharp, the default) or linear (plain linear filtering)\n"
            "  --load-times    say where the time from Start to the first frame went (standard error)\n"
            "  --help          this text\n"
            "  --version       the program's version\n"
@@ -137,6 +139,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (!error.empty())
                 return failure(error);
             continue;  // not one of the dialog's choices: the dialog still comes first
+        } else if (option == "--stretch") {
+            if (i + 1 >= argc)
+                return failure("--stretch needs a value");
+            const std::string value = argv[++i];
+            if (value != "edge" && value != "linear")
+                return failure("--stretch needs edge or linear, not '" + value + "'");
+            line.stretch = value == "edge" ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
+            continue;  // like --scale, not one of the dialog's choices
         } else if (option == "--size" || option == "--start") {
             if (i + 1 >= argc)
                 return failure(option + " needs a value");

@@ -6,6 +6,7 @@
 #include "render/program.h"
 #include "render/render_shaders.h"
 #include "render/scene.h"
+#include "render/upscale.h"
 
 namespace {
 
@@ -90,9 +91,13 @@ void finishFrameAt(ViewSize window, ViewSize view)
     directPassesToWindow();
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(windowViewport[0], windowViewport[1], windowViewport[2], windowViewport[3]);
-    gl::useProgram(stretchProgram);
-    gl::uniform1i(gl::getUniformLocation(stretchProgram, "picture"), StretchUnit);
     gl::activeTexture(GL_TEXTURE0 + StretchUnit);
     glBindTexture(GL_TEXTURE_2D, targets.post.colorTexture);
+    if (stretchFilter() == StretchFilter::EdgeAdaptive) {
+        drawUpscaled(StretchUnit, view, sceneTarget.cornerBuffer);
+        return;
+    }
+    gl::useProgram(stretchProgram);
+    gl::uniform1i(gl::getUniformLocation(stretchProgram, "picture"), StretchUnit);
     drawRectangle(sceneTarget.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
 }

@@ -1,5 +1,6 @@
 // Frames drawn at a fraction of the window's size: both passes draw into targets of the smaller
-// size, then one more pass stretches the picture over the whole window with linear filtering.
+// size, then one more pass stretches the picture over the whole window with the chosen filter
+// (upscale.h).
 // Fewer pixels is what makes the demo watchable on a software renderer.
 #pragma once
 #include "render/scene.h"

@@ -51,6 +51,18 @@ void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindSce
     drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, letterbox);
 }
 
+// The minification each loaded texture of the scene takes at the chosen quality.
+void chooseMinification(const Scene& scene, bool lowQuality)
+{
+    for (int i = 0; i < scene.definition.textureCount; ++i) {
+        if (!scene.definition.textures[i].baseLevelAtHighQuality || !scene.textureHandles[i])
+            continue;
+        glBindTexture(GL_TEXTURE_2D, scene.textureHandles[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, lowQuality ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
 }  // namespace
 
 bool createSceneTarget(int width, int height)
@@ -79,6 +91,7 @@ bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times)
     if (scene.programs.post)
         scene.programs.scene = rebuild(scene.programs.scene, sceneVertexSource, sources.sceneFragment);
     times.programs += watch.lap();
+    chooseMinification(scene, lowQuality);
     return scene.programs.post && scene.programs.scene;
 }
 
@@ -91,6 +104,7 @@ bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAh
         scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times, ahead);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    chooseMinification(scene, lowQuality);
     return true;
 }
 

@@ -31,6 +31,9 @@ struct SceneTexture {
     unsigned char flip;
     const char* sampler;
     int unit;
+    // Read only at its base level by the high-quality programs (a bias of -100): there it is
+    // minified without its mipmaps, the same texels without a level worked out for every read.
+    bool baseLevelAtHighQuality = false;
 };
 
 // The texture unit of the post pass's own texture, the scene pass's picture (backBuffer): no

@@ -1,12 +1,15 @@
 // Frame cost on the software renderer at 800 x 450: the opening scene in its three phases, the
-// two-pass frame framework with programs that draw nothing, and a bare clear.
+// stretch of a frame drawn below that size, the two-pass frame framework with programs that draw
+// nothing, and a bare clear.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "render/program.h"
+#include "render/scaled_frame.h"
 #include "render/scene.h"
+#include "render/upscale.h"
 #include "scenes/timeline.h"
 #include "shell/loading_screen.h"
 #include "tests/support/offscreen_gl.h"
@@ -79,6 +82,32 @@ void BM_OpeningScenePhase(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpeningScenePhase)->Arg(20)->Arg(120)->Arg(170)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stretch alone of a frame drawn at a half (scale 50) or a third (33) of 800 x 450 over the
+// whole window: linear filtering (edge 0) or the edge-adaptive filter (edge 1), of the picture
+// at demo time `at` (scene 1's logo, scene 3's fractal, scene 7's fractal, scene 9's text). The
+// frame is drawn once; each stretch after it reads the same picture.
+void BM_Stretch(benchmark::State& state)
+{
+    setUp();
+    chooseStretchFilter(state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear);
+    const ViewSize view = scaledViewSize(View, static_cast<float>(state.range(1)) / 100.0f);
+    const float t = static_cast<float>(state.range(2));
+    stepTimelineTo(t, 60.0);
+    // The first stretch also makes its program and the renderer compiles it: not a frame's cost.
+    drawFrameAt(View, view, [&] { renderTimeline(t, view); });
+    glFinish();
+    for (auto _ : state) {
+        drawFrameAt(View, view, [] {});
+        glFinish();
+    }
+    chooseStretchFilter(StretchFilter::EdgeAdaptive);
+}
+BENCHMARK(BM_Stretch)
+    ->ArgsProduct({{0, 1}, {50, 33}, {9, 91, 216, 300}})
+    ->ArgNames({"edge", "scale", "at"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameworkOnly(benchmark::State& state)
 {

@@ -51,21 +51,35 @@ vec3 fractalGlow(vec2 f, vec2 size, float v)
     return mix(vec3(length(k)), k, 0.9);
 }
 
-void main()
+// The fractal's glow through the flowing tint at pixel f, by its gain.
+vec4 fractalPicture(vec2 f)
 {
     float v = clock + 10.0;
-    vec2 f = gl_FragCoord.xy;
-
     vec3 k = fractalGlow(f, windowSize, v);
     vec3 c = 0.03 * k * warpedTint(f, windowSize, v);
     c *= c;
     c *= c;
-    vec4 fractal = vec4(mix(c, 0.01 * k, 0.8), 1.0) * fractalGain;
+    return vec4(mix(c, 0.01 * k, 0.8), 1.0) * fractalGain;
+}
 
+// The two pictures zoomed about the centre, the logo laid over them.
+vec4 pictures(vec2 f)
+{
     vec2 u = (f / windowSize - 0.5) * imageZoom + 0.5;
     vec4 picture = mix(texture2D(imagebk, u), texture2D(image, u), imageSwap);
     vec4 logoSample = texture2D(logo, vec2(0.96 * u.x + 0.02, u.y - 0.3348));
-    picture = mix(picture, logoGain * logoSample, logoAlpha * logoSample.a);
+    return mix(picture, logoGain * logoSample, logoAlpha * logoSample.a);
+}
 
-    gl_FragColor = mix(clamp(fractal, 0.0, 1.0), picture, imageMix);
+void main()
+{
+    vec2 f = gl_FragCoord.xy;
+    // A part mixed in by exactly 0 is not drawn: a gain at or below 0 clamps the glow (never
+    // negative) to 0, and a mix by 0 is the fractal itself.
+    if (fractalGain <= 0.0)
+        gl_FragColor = mix(vec4(0.0), pictures(f), imageMix);
+    else if (imageMix == 0.0)
+        gl_FragColor = clamp(fractalPicture(f), 0.0, 1.0);
+    else
+        gl_FragColor = mix(clamp(fractalPicture(f), 0.0, 1.0), pictures(f), imageMix);
 }

@@ -74,11 +74,9 @@ vec3 shade(vec3 p, vec3 n, vec3 eye, vec3 centres[BlobCount])
     return diffuse * occlusion * vec3(0.7, 0.2, 0.5) + (0.2 * specular + 0.5 * rim);
 }
 
-void main()
+// The voxels in front of the sky at pixel f, before the vignette.
+vec3 voxelsOverSky(vec2 f, vec2 s)
 {
-    vec2 f = gl_FragCoord.xy;
-
-    vec2 s = 2.0 * f / windowSize - 1.0;
     vec3 g = normalize(vec3(windowSize.x / windowSize.y * s.x, s.y, -2.0));
     vec3 o = vec3(0.0, 0.0, 5.0) + 2.0 * g;
 
@@ -107,38 +105,51 @@ void main()
     bool hit = false;
     vec3 normal = vec3(0.0);
     float hitDistance = 0.0;
+    // The walk ends at the hit: the steps after it never changed the hit record.
     for (int i = 0; i < 60; i++) {
-        if (!hit && blobField(voxel * 0.1, centres) <= 0.0)
+        if (blobField(voxel * 0.1, centres) <= 0.0) {
             hit = true;
+            break;
+        }
         if (next.x < next.y && next.x < next.z) {
             voxel.x += direction.x;
             next.x += delta.x;
-            if (!hit) {
-                normal = vec3(-direction.x, 0.0, 0.0);
-                hitDistance = next.x;
-            }
+            normal = vec3(-direction.x, 0.0, 0.0);
+            hitDistance = next.x;
         } else if (next.y < next.z) {
             voxel.y += direction.y;
             next.y += delta.y;
-            if (!hit) {
-                normal = vec3(0.0, -direction.y, 0.0);
-                hitDistance = next.y;
-            }
+            normal = vec3(0.0, -direction.y, 0.0);
+            hitDistance = next.y;
         } else {
             voxel.z += direction.z;
             next.z += delta.z;
-            if (!hit) {
-                normal = vec3(0.0, 0.0, -direction.z);
-                hitDistance = next.z;
-            }
+            normal = vec3(0.0, 0.0, -direction.z);
+            hitDistance = next.z;
         }
     }
 
-    vec3 colour = hit ? shade(o + hitDistance * g, normal, o, centres) : SkyFactor * sky(f, windowSize, g, clock);
-    colour *= 0.5 + 0.5 * (1.0 - smoothstep(0.5, 2.0, dot(s, s)));
+    return hit ? shade(o + hitDistance * g, normal, o, centres) : SkyFactor * sky(f, windowSize, g, clock);
+}
 
+void main()
+{
+    vec2 f = gl_FragCoord.xy;
     vec2 u = f / windowSize;
     u.y += 0.007 * sin(0.014 * f.x + clock) * sin(0.03 * f.x + clock) * sin(0.02 * f.x + clock);
     u.y += imageOffset;
-    gl_FragColor = mix(vec4(clamp(colour, 0.0, 1.0), 1.0), texture2D(image, u), clamp(imageMix, 0.0, 1.0)) * fade;
+    vec4 picture = texture2D(image, u);
+
+    // Faded out, the frame is black; with the picture fully in and not dimmed, it is the picture
+    // (the mix by 1 is off by at most a bit the 8-bit target rounds away). Neither needs the voxels.
+    if (fade <= 0.0) {
+        gl_FragColor = vec4(0.0);
+    } else if (imageMix >= 1.0 && fade == 1.0) {
+        gl_FragColor = picture;
+    } else {
+        vec2 s = 2.0 * f / windowSize - 1.0;
+        vec3 colour = voxelsOverSky(f, s);
+        colour *= 0.5 + 0.5 * (1.0 - smoothstep(0.5, 2.0, dot(s, s)));
+        gl_FragColor = mix(vec4(clamp(colour, 0.0, 1.0), 1.0), picture, clamp(imageMix, 0.0, 1.0)) * fade;
+    }
 }

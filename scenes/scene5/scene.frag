@@ -18,11 +18,17 @@ void main()
     vec4 base = texture2D(image, 0.5 + p);
     vec4 q = mix(base, base * base, 0.3) + 0.2 * lightRays(image, p, 0.21);
 
-    vec2 u = f / windowSize;
-    vec4 g = texture2D(convexa, u);
-    vec4 y = texture2D(year, u);
-    vec4 withLogo = mix(q, q + g, g.a);
-    vec4 withYear = mix(q, q + y, y.a);
-    vec4 o = mix(withLogo, withYear, clamp(yearMix, 0.0, 1.0));
-    gl_FragColor = mix(q, o, clamp(logoMix, 0.0, 1.0)) * clamp(fade, 0.0, 1.0);
+    // A mix by exactly 0 is q itself: before the logo shows, neither it nor the year is read.
+    float logoShare = clamp(logoMix, 0.0, 1.0);
+    vec4 colour = q;
+    if (logoShare != 0.0) {
+        vec2 u = f / windowSize;
+        vec4 g = texture2D(convexa, u);
+        vec4 y = texture2D(year, u);
+        vec4 withLogo = mix(q, q + g, g.a);
+        vec4 withYear = mix(q, q + y, y.a);
+        vec4 o = mix(withLogo, withYear, clamp(yearMix, 0.0, 1.0));
+        colour = mix(q, o, logoShare);
+    }
+    gl_FragColor = colour * clamp(fade, 0.0, 1.0);
 }

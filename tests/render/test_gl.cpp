@@ -236,6 +236,40 @@ TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
     }
 }
 
+// A mipmapped picture the high-quality programs read only at its base level is minified without
+// its mipmaps at high quality, and with them at low; a rebuild for the other quality switches
+// it, and a mipmapped picture without the mark keeps its mipmaps throughout.
+TEST_F(GL, BaseLevelPictureIsMinifiedWithoutMipmapsAtHighQualityOnly)
+{
+    const std::vector<unsigned char> rgba(4 * 4 * 4, 200);
+    const std::string path = scratchPath("base_level.png");
+    writeRgbaPng(path, 4, 4, rgba);
+    const SceneTexture textures[] = {{path.c_str(), 1, 0, "marked", 0, true}, {path.c_str(), 1, 0, "plain", 1}};
+    const char* fragment = "void main() { gl_FragColor = vec4(1.0); }";
+    ScenePrograms programs;
+    GLuint handles[2] = {};
+    const SceneDefinition scene = {
+        {fragment, fragment}, {fragment, fragment}, textures, 2, &programs, handles, nullptr, nullptr, nullptr};
+    const auto minification = [&handles](int row) {
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, handles[row]);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return filter;
+    };
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(initialiseScene(scene, false, times));
+    EXPECT_EQ(minification(0), GL_LINEAR);
+    EXPECT_EQ(minification(1), GL_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(buildScene(scene, true, times));
+    EXPECT_EQ(minification(0), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(minification(1), GL_LINEAR_MIPMAP_LINEAR);
+    ASSERT_TRUE(buildScene(scene, false, times));
+    EXPECT_EQ(minification(0), GL_LINEAR);
+    testing::internal::GetCapturedStdout();
+    glDeleteTextures(2, handles);
+}
+
 TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
 {
     const std::string path = scratchPath("zero-width.png");

@@ -23,6 +23,8 @@
 #include "platform/platform.h"
 #include "render/gentle_frame.h"
 #include "render/gl.h"
+#include "render/scaled_frame.h"
+#include "render/upscale.h"
 #include "scenes/timeline.h"
 #include "shell/loading_screen.h"
 #include "shell/settings.h"
@@ -52,6 +54,9 @@ constexpr const char* Usage =
     "  --size WxH      picture size in pixels (default 800x450)\n"
     "  --fps N         frames per second of the fixed step (default 60)\n"
     "  --quality Q     high or low (default high)\n"
+    "  --scale F       draw at F (0.1 to 1) times the picture size and stretch it over the\n"
+    "                  picture, as the demo's --scale does (default 1)\n"
+    "  --stretch S     that stretch: edge (default) or linear\n"
     "  --out PATH      output file (--at T) or folder (--at T1,T2,... and --from/--to)\n"
     "  --png-level N   PNG compression, 0 (none, fastest) to 9 (smallest) (default 1)\n"
     "  --video PATH    one video file instead of PNG files: .mp4 or .mkv (H.264 and AAC) or\n"
@@ -71,6 +76,7 @@ struct Options {
     int height = 450;
     double fps = 60.0;
     bool lowQuality = false;
+    float scale = 1.0f;
     bool single = false;        // one frame written to the file named by out
     std::vector<double> times;  // --at: each frame drawn as a run of its own
     double from = 0.0;
@@ -172,6 +178,18 @@ constexpr OptionRow optionRows[] = {
          if (std::strcmp(value, "high") != 0 && std::strcmp(value, "low") != 0)
              fail(std::string("--quality is high or low, not '") + value + "'");
          options.lowQuality = std::strcmp(value, "low") == 0;
+     }},
+    {"--scale", true,
+     [](Options& options, const char* value) {
+         options.scale = static_cast<float>(parseNumber("--scale", value));
+         if (options.scale < MinRenderScale || options.scale > 1.0f)
+             fail("--scale must be between 0.1 and 1");
+     }},
+    {"--stretch", true,
+     [](Options&, const char* value) {
+         if (std::strcmp(value, "edge") != 0 && std::strcmp(value, "linear") != 0)
+             fail(std::string("--stretch is edge or linear, not '") + value + "'");
+         chooseStretchFilter(std::strcmp(value, "edge") == 0 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear);
      }},
     {"--out", true, [](Options& options, const char* value) { options.out = value; }},
     {"--video", true, [](Options& options, const char* value) { options.video = value; }},
@@ -431,7 +449,8 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
         if (!options.times.empty())
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
-        timeline.render(static_cast<float>(t), window.size());
+        const ViewSize view = scaledViewSize(window.size(), options.scale);
+        drawFrameAt(window.size(), view, [&] { timeline.render(static_cast<float>(t), view); });
         if (gentle)
             gentle->limit(window.size(), static_cast<float>(t));
         glFinish();
