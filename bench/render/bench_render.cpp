@@ -93,9 +93,9 @@ void BM_Stretch(benchmark::State& state)
     chooseStretchFilter(state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear);
     const ViewSize view = scaledViewSize(View, static_cast<float>(state.range(1)) / 100.0f);
     const float t = static_cast<float>(state.range(2));
-    stepTimelineTo(t, 60.0);
+    timeline.stepTo(t, 60.0);
     // The first stretch also makes its program and the renderer compiles it: not a frame's cost.
-    drawFrameAt(View, view, [&] { renderTimeline(t, view); });
+    drawFrameAt(View, view, [&] { timeline.render(t, view); });
     glFinish();
     for (auto _ : state) {
         drawFrameAt(View, view, [] {});

@@ -9,7 +9,11 @@ namespace scene4 {
 namespace {
 
 const SceneTexture textures[] = {
-    {.path = "resources/n2", .mipmap = true, .flip = true, .sampler = "texture0", .unit = 1,
+    {.path = "resources/n2",
+     .mipmap = true,
+     .flip = true,
+     .sampler = "texture0",
+     .unit = 1,
      .baseLevelAtHighQuality = true},
     {.path = "resources/36", .mipmap = true, .flip = true, .sampler = "image", .unit = 0},
 };

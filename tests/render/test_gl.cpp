@@ -236,6 +236,16 @@ TEST_F(GL, MipmapAndFlipFlagsEachDoTheirOwnPart)
     }
 }
 
+// A scene of programs and textures only, for what loading does with them.
+class StillScene final : public Scene {
+public:
+    using Scene::Scene;
+    void update(float, float, ViewSize) override {}
+    long stepFrames(long first, long, double, float, FrameClock&) override { return first; }
+    void draw() const override {}
+    void reset() override {}
+};
+
 // A mipmapped picture the high-quality programs read only at its base level is minified without
 // its mipmaps at high quality, and with them at low; a rebuild for the other quality switches
 // it, and a mipmapped picture without the mark keeps its mipmaps throughout.
@@ -244,15 +254,23 @@ TEST_F(GL, BaseLevelPictureIsMinifiedWithoutMipmapsAtHighQualityOnly)
     const std::vector<unsigned char> rgba(4 * 4 * 4, 200);
     const std::string path = scratchPath("base_level.png");
     writeRgbaPng(path, 4, 4, rgba);
-    const SceneTexture textures[] = {{path.c_str(), 1, 0, "marked", 0, true}, {path.c_str(), 1, 0, "plain", 1}};
+    const SceneTexture textures[] = {
+        {.path = path.c_str(),
+         .mipmap = true,
+         .flip = false,
+         .sampler = "marked",
+         .unit = 0,
+         .baseLevelAtHighQuality = true},
+        {.path = path.c_str(), .mipmap = true, .flip = false, .sampler = "plain", .unit = 1}};
     const char* fragment = "void main() { gl_FragColor = vec4(1.0); }";
-    ScenePrograms programs;
-    GLuint handles[2] = {};
-    const SceneDefinition scene = {
-        {fragment, fragment}, {fragment, fragment}, textures, 2, &programs, handles, nullptr, nullptr, nullptr};
-    const auto minification = [&handles](int row) {
+    const SceneDefinition definition = {.highQuality = {fragment, fragment},
+                                        .lowQuality = {fragment, fragment},
+                                        .textures = textures,
+                                        .textureCount = 2};
+    StillScene scene(definition);
+    const auto minification = [&scene](int row) {
         GLint filter = 0;
-        glBindTexture(GL_TEXTURE_2D, handles[row]);
+        glBindTexture(GL_TEXTURE_2D, scene.textureHandles[row]);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
         glBindTexture(GL_TEXTURE_2D, 0);
         return filter;
@@ -267,7 +285,7 @@ TEST_F(GL, BaseLevelPictureIsMinifiedWithoutMipmapsAtHighQualityOnly)
     ASSERT_TRUE(buildScene(scene, false, times));
     EXPECT_EQ(minification(0), GL_LINEAR);
     testing::internal::GetCapturedStdout();
-    glDeleteTextures(2, handles);
+    glDeleteTextures(2, scene.textureHandles.data());
 }
 
 TEST_F(GL, ZeroWidthPictureLoadsFlippedOrNot)
