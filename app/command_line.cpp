@@ -58,8 +58,8 @@ std::string commandLineUsage()
            "  --scale auto    per scene, the largest scale that holds 30 frames per second\n"
            "  --gentle        hold every part of the picture to changes too slow to flash (for viewers\n"
            "                  sensitive to flashing lights; smears fast movement)\n"
-           "  --stretch S     how a frame drawn below the window's size is stretched: edge (keeps\n"
-           "                  edges sharp, the default) or linear (plain linear filtering)\n"
+           "  --stretch S     how a frame drawn below the window's size is stretched: linear (the\n"
+           "                  default) or edge (keeps clear edges sharper; costs more per frame)\n"
            "  --load-times    say where the time from Start to the first frame went (standard error)\n"
            "  --help          this text\n"
            "  --version       the program's version\n"
@@ -89,11 +89,12 @@ bool parseNumber(const char* text, float& number)
     return true;
 }
 
-// "auto" or a number from MinRenderScale to 1 (the last --scale given wins); the reason it is
-// neither otherwise.
+// "auto" or a number from MinRenderScale to 1 (the last --scale given wins; the stretch is
+// --stretch's); the reason it is neither otherwise.
 std::string parseScale(const std::string& text, ScaleSetting& scale)
 {
-    scale = ScaleSetting{};
+    scale.automatic = false;
+    scale.fixed = 1.0f;
     if (text == "auto") {
         scale.automatic = true;
         return {};
@@ -145,7 +146,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             const std::string value = argv[++i];
             if (value != "edge" && value != "linear")
                 return failure("--stretch needs edge or linear, not '" + value + "'");
-            line.stretch = value == "edge" ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
+            line.scale.stretch = value == "edge" ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
             continue;  // like --scale, not one of the dialog's choices
         } else if (option == "--size" || option == "--start") {
             if (i + 1 >= argc)

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/scale_setting.h"
-#include "render/upscale.h"
 #include "shell/settings.h"
 
 struct CommandLine {
@@ -20,7 +19,6 @@ struct CommandLine {
     bool reportLoadTimes = false;  // where the time to the first frame went, on standard error
     ScaleSetting scale;
     bool gentle = false;  // the picture held below the flash thresholds (gentle_frame.h)
-    StretchFilter stretch = StretchFilter::EdgeAdaptive;  // of frames drawn below the window's size
 };
 
 std::string commandLineUsage();

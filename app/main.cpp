@@ -37,7 +37,6 @@ int main(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
-    chooseStretchFilter(line.stretch);
     platform::catchQuitRequests();
     platform::returnLargeBlocksWhenFreed();
     // Outlives main where the platform drives the frames after main has returned (a browser).

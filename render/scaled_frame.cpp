@@ -84,7 +84,7 @@ void beginFrameAt(ViewSize window, ViewSize view)
     glViewport(0, 0, view.width, view.height);
 }
 
-void finishFrameAt(ViewSize window, ViewSize view)
+void finishFrameAt(ViewSize window, ViewSize view, StretchFilter stretch)
 {
     if (!below(window, view))
         return;
@@ -93,7 +93,7 @@ void finishFrameAt(ViewSize window, ViewSize view)
     glViewport(windowViewport[0], windowViewport[1], windowViewport[2], windowViewport[3]);
     gl::activeTexture(GL_TEXTURE0 + StretchUnit);
     glBindTexture(GL_TEXTURE_2D, targets.post.colorTexture);
-    if (stretchFilter() == StretchFilter::EdgeAdaptive) {
+    if (stretch == StretchFilter::EdgeAdaptive) {
         drawUpscaled(StretchUnit, view, sceneTarget.cornerBuffer);
         return;
     }

@@ -4,6 +4,7 @@
 // Fewer pixels is what makes the demo watchable on a software renderer.
 #pragma once
 #include "render/scene.h"
+#include "render/upscale.h"
 
 // The smallest scale a frame may be drawn at: below it the picture is mostly blur.
 constexpr float MinRenderScale = 0.1f;
@@ -25,11 +26,11 @@ const ScaledTargets& scaledTargets();
 // (made the first time, sized to `view` when it changes) with the viewport at `view`, and the
 // picture is then stretched over the window's viewport.
 void beginFrameAt(ViewSize window, ViewSize view);
-void finishFrameAt(ViewSize window, ViewSize view);
+void finishFrameAt(ViewSize window, ViewSize view, StretchFilter stretch);
 template <typename Draw>
-void drawFrameAt(ViewSize window, ViewSize view, Draw draw)
+void drawFrameAt(ViewSize window, ViewSize view, StretchFilter stretch, Draw draw)
 {
     beginFrameAt(window, view);
     draw();
-    finishFrameAt(window, view);
+    finishFrameAt(window, view, stretch);
 }

@@ -5,20 +5,9 @@
 
 namespace {
 
-StretchFilter chosen = StretchFilter::EdgeAdaptive;
 GLuint upscaleProgram = 0;
 
 }  // namespace
-
-void chooseStretchFilter(StretchFilter filter)
-{
-    chosen = filter;
-}
-
-StretchFilter stretchFilter()
-{
-    return chosen;
-}
 
 void drawUpscaled(int unit, ViewSize source, GLuint cornerBuffer)
 {

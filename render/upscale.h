@@ -4,11 +4,7 @@
 #include "render/gl.h"
 #include "render/scene.h"
 
-enum class StretchFilter { EdgeAdaptive, Linear };
-
-// The filter of every stretch from now on; EdgeAdaptive until chosen otherwise.
-void chooseStretchFilter(StretchFilter filter);
-StretchFilter stretchFilter();
+enum class StretchFilter { Linear, EdgeAdaptive };
 
 // Draws the texture bound to texture unit `unit`, `source` texels in size, over the whole
 // viewport with the edge-adaptive filter (its program made on first use). The texture's own

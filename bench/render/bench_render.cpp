@@ -90,18 +90,17 @@ BENCHMARK(BM_OpeningScenePhase)->Arg(20)->Arg(120)->Arg(170)->Unit(benchmark::kM
 void BM_Stretch(benchmark::State& state)
 {
     setUp();
-    chooseStretchFilter(state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear);
+    const StretchFilter stretch = state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
     const ViewSize view = scaledViewSize(View, static_cast<float>(state.range(1)) / 100.0f);
     const float t = static_cast<float>(state.range(2));
     timeline.stepTo(t, 60.0);
     // The first stretch also makes its program and the renderer compiles it: not a frame's cost.
-    drawFrameAt(View, view, [&] { timeline.render(t, view); });
+    drawFrameAt(View, view, stretch, [&] { timeline.render(t, view); });
     glFinish();
     for (auto _ : state) {
-        drawFrameAt(View, view, [] {});
+        drawFrameAt(View, view, stretch, [] {});
         glFinish();
     }
-    chooseStretchFilter(StretchFilter::EdgeAdaptive);
 }
 BENCHMARK(BM_Stretch)
     ->ArgsProduct({{0, 1}, {50, 33}, {9, 91, 216, 300}})

@@ -134,15 +134,15 @@ TEST(CommandLine, ScaleIsAFractionFromATenthToOneOrAuto)
 }
 
 // Like the scale, the stretch is no choice of the dialog.
-TEST(CommandLine, StretchIsEdgeAdaptiveUnlessLinearIsAskedFor)
+TEST(CommandLine, StretchIsLinearUnlessEdgeIsAskedFor)
 {
-    EXPECT_EQ(parse({}).stretch, StretchFilter::EdgeAdaptive);
-    EXPECT_EQ(parse({"--stretch", "edge"}).stretch, StretchFilter::EdgeAdaptive);
-    const CommandLine linear = parse({"--stretch", "linear", "--scale", "0.5"});
-    EXPECT_EQ(linear.action, CommandLine::Action::Run);
-    EXPECT_FALSE(linear.skipDialog);
-    EXPECT_EQ(linear.stretch, StretchFilter::Linear);
-    EXPECT_EQ(linear.scale.fixed, 0.5f);
+    EXPECT_EQ(parse({}).scale.stretch, StretchFilter::Linear);
+    EXPECT_EQ(parse({"--stretch", "linear"}).scale.stretch, StretchFilter::Linear);
+    const CommandLine edge = parse({"--stretch", "edge", "--scale", "0.5"});
+    EXPECT_EQ(edge.action, CommandLine::Action::Run);
+    EXPECT_FALSE(edge.skipDialog);
+    EXPECT_EQ(edge.scale.stretch, StretchFilter::EdgeAdaptive);
+    EXPECT_EQ(edge.scale.fixed, 0.5f);
     EXPECT_EQ(parse({"--stretch"}).error, "--stretch needs a value");
     EXPECT_EQ(parse({"--stretch", "sharp"}).error, "--stretch needs edge or linear, not 'sharp'");
 }

@@ -399,7 +399,7 @@ TEST_F(GL, ScaledFrameFillsTheWindowFromTargetsOfTheScaledSize)
     for (float scale : {0.5f, 0.25f, 0.75f}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         const ViewSize view = scaledViewSize(window, scale);
-        drawFrameAt(window, view, [&] { drawPositions(programs, view); });
+        drawFrameAt(window, view, StretchFilter::Linear, [&] { drawPositions(programs, view); });
         for (GLuint texture : {scaledTargets().scene.colorTexture, scaledTargets().post.colorTexture}) {
             EXPECT_EQ(textureSize(texture).width, view.width);
             EXPECT_EQ(textureSize(texture).height, view.height);
@@ -439,13 +439,14 @@ TEST_F(GL, FrameAtTheWindowsSizeIsThePassesAlone)
     ASSERT_TRUE(createSceneTarget(Width, Height));
     const ScenePrograms programs = positionPrograms();
     const ViewSize window{Width, Height};
-    drawFrameAt(window, scaledViewSize(window, 0.5f), [&] { drawPositions(programs, scaledViewSize(window, 0.5f)); });
+    drawFrameAt(window, scaledViewSize(window, 0.5f), StretchFilter::Linear,
+                [&] { drawPositions(programs, scaledViewSize(window, 0.5f)); });
     platform::swapBuffers();
 
     drawPositions(programs, window);
     const std::vector<unsigned char> alone = windowPixels();
     platform::swapBuffers();
-    drawFrameAt(window, window, [&] { drawPositions(programs, window); });
+    drawFrameAt(window, window, StretchFilter::Linear, [&] { drawPositions(programs, window); });
     EXPECT_EQ(windowPixels(), alone);
     EXPECT_EQ(textureSize(scaledTargets().post.colorTexture).width, Width / 2);
     platform::swapBuffers();

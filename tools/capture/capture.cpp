@@ -56,7 +56,7 @@ constexpr const char* Usage =
     "  --quality Q     high or low (default high)\n"
     "  --scale F       draw at F (0.1 to 1) times the picture size and stretch it over the\n"
     "                  picture, as the demo's --scale does (default 1)\n"
-    "  --stretch S     that stretch: edge (default) or linear\n"
+    "  --stretch S     that stretch: linear (default) or edge\n"
     "  --out PATH      output file (--at T) or folder (--at T1,T2,... and --from/--to)\n"
     "  --png-level N   PNG compression, 0 (none, fastest) to 9 (smallest) (default 1)\n"
     "  --video PATH    one video file instead of PNG files: .mp4 or .mkv (H.264 and AAC) or\n"
@@ -77,8 +77,9 @@ struct Options {
     double fps = 60.0;
     bool lowQuality = false;
     float scale = 1.0f;
-    bool single = false;        // one frame written to the file named by out
-    std::vector<double> times;  // --at: each frame drawn as a run of its own
+    StretchFilter stretch = StretchFilter::Linear;  // of frames drawn below the size
+    bool single = false;                            // one frame written to the file named by out
+    std::vector<double> times;                      // --at: each frame drawn as a run of its own
     double from = 0.0;
     double to = 0.0;
     std::string out;
@@ -186,10 +187,10 @@ constexpr OptionRow optionRows[] = {
              fail("--scale must be between 0.1 and 1");
      }},
     {"--stretch", true,
-     [](Options&, const char* value) {
+     [](Options& options, const char* value) {
          if (std::strcmp(value, "edge") != 0 && std::strcmp(value, "linear") != 0)
              fail(std::string("--stretch is edge or linear, not '") + value + "'");
-         chooseStretchFilter(std::strcmp(value, "edge") == 0 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear);
+         options.stretch = std::strcmp(value, "edge") == 0 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
      }},
     {"--out", true, [](Options& options, const char* value) { options.out = value; }},
     {"--video", true, [](Options& options, const char* value) { options.video = value; }},
@@ -450,7 +451,7 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
         const ViewSize view = scaledViewSize(window.size(), options.scale);
-        drawFrameAt(window.size(), view, [&] { timeline.render(static_cast<float>(t), view); });
+        drawFrameAt(window.size(), view, options.stretch, [&] { timeline.render(static_cast<float>(t), view); });
         if (gentle)
             gentle->limit(window.size(), static_cast<float>(t));
         glFinish();
