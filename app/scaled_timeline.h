@@ -6,6 +6,7 @@
 #include "app/auto_scale.h"
 #include "app/scale_setting.h"
 #include "render/gentle_frame.h"
+#include "render/scaled_frame.h"
 #include "render/scene.h"
 #include "scenes/timeline.h"
 
@@ -32,6 +33,7 @@ public:
 private:
     ScaleSetting setting_;
     Timeline& timeline_;
+    ScaledFrame frame_;
     std::optional<GentleFrame> gentle_;
     AutoScale automatic_;
     float scale_ = 1.0f;

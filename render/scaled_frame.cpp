@@ -14,12 +14,6 @@ namespace {
 // any unit a scene relies on.
 constexpr int StretchUnit = BackBufferUnit;
 
-bool made = false;
-ScaledTargets targets;
-ViewSize targetSize;
-GLuint stretchProgram = 0;
-GLint windowViewport[4] = {};
-
 bool below(ViewSize window, ViewSize view)
 {
     return view.width != window.width || view.height != window.height;
@@ -46,19 +40,6 @@ void resize(const RenderTarget& target, ViewSize size)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void prepareTargets(ViewSize view)
-{
-    if (!made) {
-        targets = {createTarget(view, GL_NEAREST), createTarget(view, GL_LINEAR)};
-        stretchProgram = buildProgram(stretchVertexSource, stretchFragmentSource);
-        made = true;
-    } else if (view.width != targetSize.width || view.height != targetSize.height) {
-        resize(targets.scene, view);
-        resize(targets.post, view);
-    }
-    targetSize = view;
-}
-
 }  // namespace
 
 ViewSize scaledViewSize(ViewSize window, float scale)
@@ -69,35 +50,45 @@ ViewSize scaledViewSize(ViewSize window, float scale)
     return {side(window.width), side(window.height)};
 }
 
-const ScaledTargets& scaledTargets()
+void ScaledFrame::prepareTargets(ViewSize view)
 {
-    return targets;
+    if (!made_) {
+        targets_ = {createTarget(view, GL_NEAREST), createTarget(view, GL_LINEAR)};
+        stretchProgram_ = buildProgram(stretchVertexSource, stretchFragmentSource);
+        made_ = true;
+    } else if (view.width != targetSize_.width || view.height != targetSize_.height) {
+        resize(targets_.scene, view);
+        resize(targets_.post, view);
+    }
+    targetSize_ = view;
 }
 
-void beginFrameAt(ViewSize window, ViewSize view)
+void ScaledFrame::begin(ViewSize window, ViewSize view)
 {
     if (!below(window, view))
         return;
     prepareTargets(view);
-    directPasses({targets.scene, targets.post.framebuffer});
-    glGetIntegerv(GL_VIEWPORT, windowViewport);
+    directPasses({targets_.scene, targets_.post.framebuffer});
+    glGetIntegerv(GL_VIEWPORT, windowViewport_);
     glViewport(0, 0, view.width, view.height);
 }
 
-void finishFrameAt(ViewSize window, ViewSize view, StretchFilter stretch)
+void ScaledFrame::finish(ViewSize window, ViewSize view, StretchFilter stretch)
 {
     if (!below(window, view))
         return;
     directPassesToWindow();
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(windowViewport[0], windowViewport[1], windowViewport[2], windowViewport[3]);
+    glViewport(windowViewport_[0], windowViewport_[1], windowViewport_[2], windowViewport_[3]);
     gl::activeTexture(GL_TEXTURE0 + StretchUnit);
-    glBindTexture(GL_TEXTURE_2D, targets.post.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, targets_.post.colorTexture);
     if (stretch == StretchFilter::EdgeAdaptive) {
-        drawUpscaled(StretchUnit, view, sceneTarget.cornerBuffer);
+        if (!upscaleProgram_)
+            upscaleProgram_ = buildUpscaleProgram();
+        drawUpscaled(upscaleProgram_, StretchUnit, view, sceneTarget.cornerBuffer);
         return;
     }
-    gl::useProgram(stretchProgram);
-    gl::uniform1i(gl::getUniformLocation(stretchProgram, "picture"), StretchUnit);
+    gl::useProgram(stretchProgram_);
+    gl::uniform1i(gl::getUniformLocation(stretchProgram_, "picture"), StretchUnit);
     drawRectangle(sceneTarget.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
 }

@@ -13,24 +13,41 @@ constexpr float MinRenderScale = 0.1f;
 // A scale of 1 gives the window's size itself.
 ViewSize scaledViewSize(ViewSize window, float scale);
 
-// The two targets of the frames drawn below the window's size; both empty until the first such
-// frame. Their textures take the size of the latest such frame.
+// The two targets of the frames drawn below the window's size.
 struct ScaledTargets {
     RenderTarget scene;
     RenderTarget post;  // linear filtering, for the stretch
 };
-const ScaledTargets& scaledTargets();
 
-// draw() draws one frame for the window, with the scenes told `view`. At the window's own size
-// that is all: the passes draw as they always do. Below it they draw into the scaled targets
-// (made the first time, sized to `view` when it changes) with the viewport at `view`, and the
-// picture is then stretched over the window's viewport.
-void beginFrameAt(ViewSize window, ViewSize view);
-void finishFrameAt(ViewSize window, ViewSize view, StretchFilter stretch);
-template <typename Draw>
-void drawFrameAt(ViewSize window, ViewSize view, StretchFilter stretch, Draw draw)
-{
-    beginFrameAt(window, view);
-    draw();
-    finishFrameAt(window, view, stretch);
-}
+// The frames one window shows drawn below its size: the targets and programs they need, made the
+// first time and living as long as the GL context.
+class ScaledFrame {
+public:
+    // draw() draws one frame for the window, with the scenes told `view`. At the window's own
+    // size that is all: the passes draw as they always do. Below it they draw into the scaled
+    // targets (made the first time, sized to `view` when it changes) with the viewport at `view`,
+    // and the picture is then stretched over the window's viewport with `stretch`.
+    template <typename Draw>
+    void draw(ViewSize window, ViewSize view, StretchFilter stretch, Draw draw)
+    {
+        begin(window, view);
+        draw();
+        finish(window, view, stretch);
+    }
+
+    // Both empty until the first frame below the window's size; their textures take the size of
+    // the latest such frame.
+    const ScaledTargets& targets() const { return targets_; }
+
+private:
+    void begin(ViewSize window, ViewSize view);
+    void finish(ViewSize window, ViewSize view, StretchFilter stretch);
+    void prepareTargets(ViewSize view);
+
+    bool made_ = false;
+    ScaledTargets targets_;
+    ViewSize targetSize_;
+    GLuint stretchProgram_ = 0;
+    GLuint upscaleProgram_ = 0;  // made at the first edge-adaptive stretch
+    GLint windowViewport_[4] = {};
+};

@@ -3,16 +3,13 @@
 #include "render/program.h"
 #include "render/render_shaders.h"
 
-namespace {
-
-GLuint upscaleProgram = 0;
-
-}  // namespace
-
-void drawUpscaled(int unit, ViewSize source, GLuint cornerBuffer)
+GLuint buildUpscaleProgram()
 {
-    if (!upscaleProgram)
-        upscaleProgram = buildProgram(stretchVertexSource, upscaleFragmentSource);
+    return buildProgram(stretchVertexSource, upscaleFragmentSource);
+}
+
+void drawUpscaled(GLuint upscaleProgram, int unit, ViewSize source, GLuint cornerBuffer)
+{
     gl::useProgram(upscaleProgram);
     gl::uniform1i(gl::getUniformLocation(upscaleProgram, "picture"), unit);
     const float width = static_cast<float>(source.width);

@@ -6,7 +6,10 @@
 
 enum class StretchFilter { Linear, EdgeAdaptive };
 
+// The edge-adaptive filter's program.
+GLuint buildUpscaleProgram();
+
 // Draws the texture bound to texture unit `unit`, `source` texels in size, over the whole
-// viewport with the edge-adaptive filter (its program made on first use). The texture's own
-// filtering is left as it was.
-void drawUpscaled(int unit, ViewSize source, GLuint cornerBuffer);
+// viewport with the edge-adaptive filter (`upscaleProgram`, from buildUpscaleProgram). The
+// texture's own filtering is left as it was.
+void drawUpscaled(GLuint upscaleProgram, int unit, ViewSize source, GLuint cornerBuffer);

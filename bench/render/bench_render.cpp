@@ -91,14 +91,15 @@ void BM_Stretch(benchmark::State& state)
 {
     setUp();
     const StretchFilter stretch = state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
+    ScaledFrame scaled;
     const ViewSize view = scaledViewSize(View, static_cast<float>(state.range(1)) / 100.0f);
     const float t = static_cast<float>(state.range(2));
     timeline.stepTo(t, 60.0);
     // The first stretch also makes its program and the renderer compiles it: not a frame's cost.
-    drawFrameAt(View, view, stretch, [&] { timeline.render(t, view); });
+    scaled.draw(View, view, stretch, [&] { timeline.render(t, view); });
     glFinish();
     for (auto _ : state) {
-        drawFrameAt(View, view, stretch, [] {});
+        scaled.draw(View, view, stretch, [] {});
         glFinish();
     }
 }

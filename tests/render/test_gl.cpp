@@ -396,16 +396,17 @@ TEST_F(GL, ScaledFrameFillsTheWindowFromTargetsOfTheScaledSize)
     ASSERT_TRUE(createSceneTarget(Width, Height));
     const ScenePrograms programs = positionPrograms();
     const ViewSize window{Width, Height};
+    ScaledFrame scaled;
     for (float scale : {0.5f, 0.25f, 0.75f}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         const ViewSize view = scaledViewSize(window, scale);
-        drawFrameAt(window, view, StretchFilter::Linear, [&] { drawPositions(programs, view); });
-        for (GLuint texture : {scaledTargets().scene.colorTexture, scaledTargets().post.colorTexture}) {
+        scaled.draw(window, view, StretchFilter::Linear, [&] { drawPositions(programs, view); });
+        for (GLuint texture : {scaled.targets().scene.colorTexture, scaled.targets().post.colorTexture}) {
             EXPECT_EQ(textureSize(texture).width, view.width);
             EXPECT_EQ(textureSize(texture).height, view.height);
         }
         GLint stretchFilter = 0;
-        glBindTexture(GL_TEXTURE_2D, scaledTargets().post.colorTexture);
+        glBindTexture(GL_TEXTURE_2D, scaled.targets().post.colorTexture);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &stretchFilter);
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(stretchFilter, GL_LINEAR);
@@ -439,15 +440,16 @@ TEST_F(GL, FrameAtTheWindowsSizeIsThePassesAlone)
     ASSERT_TRUE(createSceneTarget(Width, Height));
     const ScenePrograms programs = positionPrograms();
     const ViewSize window{Width, Height};
-    drawFrameAt(window, scaledViewSize(window, 0.5f), StretchFilter::Linear,
+    ScaledFrame scaled;
+    scaled.draw(window, scaledViewSize(window, 0.5f), StretchFilter::Linear,
                 [&] { drawPositions(programs, scaledViewSize(window, 0.5f)); });
     platform::swapBuffers();
 
     drawPositions(programs, window);
     const std::vector<unsigned char> alone = windowPixels();
     platform::swapBuffers();
-    drawFrameAt(window, window, StretchFilter::Linear, [&] { drawPositions(programs, window); });
+    scaled.draw(window, window, StretchFilter::Linear, [&] { drawPositions(programs, window); });
     EXPECT_EQ(windowPixels(), alone);
-    EXPECT_EQ(textureSize(scaledTargets().post.colorTexture).width, Width / 2);
+    EXPECT_EQ(textureSize(scaled.targets().post.colorTexture).width, Width / 2);
     platform::swapBuffers();
 }

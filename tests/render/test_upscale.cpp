@@ -58,15 +58,18 @@ std::vector<unsigned char> stretched(GLuint picture, StretchFilter filter)
 {
     static GLuint cornerBuffer = createCornerBuffer();
     static GLuint linear = 0;
+    static GLuint edge = 0;
     testing::internal::CaptureStdout();
-    if (!linear)
+    if (!linear) {
         linear = buildProgram(stretchVertexSource, stretchFragmentSource);
+        edge = buildUpscaleProgram();
+    }
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Window.width, Window.height);
     gl::activeTexture(GL_TEXTURE0 + Unit);
     glBindTexture(GL_TEXTURE_2D, picture);
     if (filter == StretchFilter::EdgeAdaptive) {
-        drawUpscaled(Unit, Source, cornerBuffer);
+        drawUpscaled(edge, Unit, Source, cornerBuffer);
     } else {
         gl::useProgram(linear);
         gl::uniform1i(gl::getUniformLocation(linear, "picture"), Unit);

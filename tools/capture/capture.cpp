@@ -442,6 +442,7 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
 {
     RenderTimes times;
     Progress progress(frames);
+    ScaledFrame scaled;
     std::optional<GentleFrame> gentle;
     if (options.gentle)
         gentle.emplace();
@@ -451,7 +452,7 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
         const ViewSize view = scaledViewSize(window.size(), options.scale);
-        drawFrameAt(window.size(), view, options.stretch, [&] { timeline.render(static_cast<float>(t), view); });
+        scaled.draw(window.size(), view, options.stretch, [&] { timeline.render(static_cast<float>(t), view); });
         if (gentle)
             gentle->limit(window.size(), static_cast<float>(t));
         glFinish();
