@@ -1,12 +1,10 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "render/scaled_frame.h"
 #include "scenes/timeline.h"
+#include "shell/number_option.h"
 #include "shell/size_option.h"
 
 namespace {
@@ -80,10 +78,8 @@ CommandLine failure(const std::string& error)
 
 bool parseNumber(const char* text, float& number)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value))
+    double value = 0.0;
+    if (!parseNumberOption(text, value))
         return false;
     number = static_cast<float>(value);
     return true;

@@ -27,6 +27,7 @@
 #include "render/upscale.h"
 #include "scenes/timeline.h"
 #include "shell/loading_screen.h"
+#include "shell/number_option.h"
 #include "shell/settings.h"
 #include "shell/size_option.h"
 #include "shell/window.h"
@@ -100,10 +101,8 @@ struct Options {
 
 double parseNumber(const char* option, const char* text)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value))
+    double value = 0.0;
+    if (!parseNumberOption(text, value))
         fail(std::string(option) + " needs a number, not '" + text + "'");
     return value;
 }
