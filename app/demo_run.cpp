@@ -42,7 +42,7 @@ void MusicLoading::start()
     // A file that does not open is left to the check after loading, with its message; without
     // worker threads the track decodes when it is needed.
     if (platform::workerThreadsAvailable() && platform::fileOpens(musicPath))
-        thread_ = std::thread([this] { loadMusic(musicPath, &stop_); });
+        thread_ = std::thread([this] { loadMusic(track_, musicPath, &stop_); });
 }
 
 void MusicLoading::finish()
@@ -50,13 +50,13 @@ void MusicLoading::finish()
     if (thread_.joinable())
         thread_.join();
     else
-        loadMusic(musicPath);
+        loadMusic(track_, musicPath);
 }
 
 void MusicLoading::abandon()
 {
     stopDecoding();
-    stopMusic();
+    stopMusic(track_);
 }
 
 void MusicLoading::stopDecoding()
@@ -205,14 +205,15 @@ bool DemoRun::start()
         music_.finish();
         loadTimes_.music = watch_.lap();
         if (platform::quitRequested()) {
-            stopMusic();
+            stopMusic(music_.track());
             end();
             return false;
         }
-        startMusic(line_.start);
+        startMusic(music_.track(), line_.start);
         loadTimes_.soundDevice = watch_.lap();
     }
-    player_ = std::make_unique<Player>(window_, timeline_, line_.start, settings_.musicOn, line_.scale, line_.gentle);
+    player_ = std::make_unique<Player>(window_, timeline_, line_.start, settings_.musicOn ? &music_.track() : nullptr,
+                                       line_.scale, line_.gentle);
     watch_.lap();
     return true;
 }
@@ -228,7 +229,7 @@ void DemoRun::play()
     firstFrameDue_ = false;
     if (!goOn) {
         if (settings_.musicOn)
-            stopMusic();
+            stopMusic(music_.track());
         end();
     }
 }

@@ -13,6 +13,7 @@
 #include "app/benchmark.h"
 #include "app/command_line.h"
 #include "app/player.h"
+#include "audio/music.h"
 #include "platform/platform.h"
 #include "render/load_times.h"
 #include "render/picture_decoding.h"
@@ -21,10 +22,11 @@
 #include "shell/settings.h"
 #include "shell/window.h"
 
-// The soundtrack decodes on its own thread while the setup dialog waits and the scenes load
-// (where the platform has threads).
+// The run's soundtrack, which decodes on its own thread while the setup dialog waits and the
+// scenes load (where the platform has threads).
 class MusicLoading {
 public:
+    MusicTrack& track() { return track_; }
     void start();
     // Waits for the decoding; loads here when it did not start.
     void finish();
@@ -36,6 +38,7 @@ public:
 private:
     void stopDecoding();
 
+    MusicTrack track_;  // written by the thread until it is joined
     std::thread thread_;
     std::atomic<bool> stop_{false};
 };

@@ -41,7 +41,7 @@ float seekTarget(float t, platform::Key key)
 }
 
 // The clock starts right after playback: picture and sound share only this start.
-Player::Player(DemoWindow& window, Timeline& timeline, float start, bool music, ScaleSetting scale, bool gentle)
+Player::Player(DemoWindow& window, Timeline& timeline, float start, MusicTrack* music, ScaleSetting scale, bool gentle)
     : window_(window), timeline_(timeline), music_(music), clock_(platform::milliseconds(), start),
       scaled_(scale, timeline, gentle)
 {
@@ -90,8 +90,8 @@ void Player::togglePause()
     if (music_) {
         // Resuming puts the sound exactly where the picture is.
         if (!clock_.paused())
-            seekMusic(clock_.now(platform::milliseconds()));
-        pauseMusic(clock_.paused());
+            seekMusic(*music_, clock_.now(platform::milliseconds()));
+        pauseMusic(*music_, clock_.paused());
     }
 }
 
@@ -100,8 +100,8 @@ void Player::seek(float target)
     previousStart_.reset();
     stepPresentationTo(timeline_, target);
     if (music_) {
-        seekMusic(target);
-        pauseMusic(clock_.paused());
+        seekMusic(*music_, target);
+        pauseMusic(*music_, clock_.paused());
     }
     clock_.seek(target, platform::milliseconds());
     heldFrameDue_ = clock_.paused();

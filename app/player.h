@@ -11,6 +11,8 @@
 #include "shell/window.h"
 #include "shell/window_title.h"
 
+struct MusicTrack;
+
 // Every scene as a steady run leaves it just before t: stepped from 0 on a fixed 60 Hz grid.
 void stepPresentationTo(Timeline& timeline, float t);
 
@@ -21,8 +23,9 @@ float seekTarget(float t, platform::Key key);
 class Player {
 public:
     // Plays from demo time `start` (the scenes stepped there and the music started there
-    // already) at the given render scale: the clock starts now.
-    Player(DemoWindow& window, Timeline& timeline, float start, bool music, ScaleSetting scale, bool gentle);
+    // already) at the given render scale: the clock starts now. `music` follows the picture's
+    // pauses and seeks; null when the run has no music.
+    Player(DemoWindow& window, Timeline& timeline, float start, MusicTrack* music, ScaleSetting scale, bool gentle);
 
     // A key of the window's events (Space, Left, Right, Home; the rest mean nothing here).
     void key(platform::Key key);
@@ -37,7 +40,7 @@ private:
 
     DemoWindow& window_;
     Timeline& timeline_;
-    bool music_;
+    MusicTrack* music_;
     PresentationClock clock_;
     TitleClock title_;
     ScaledTimeline scaled_;

@@ -11,8 +11,6 @@
 #include "platform/mp3_codec.h"
 #include "platform/platform.h"
 
-MusicTrack musicTrack{};
-
 namespace {
 
 // Truncated like the product it is, and never longer than a run can play: a header that claims
@@ -39,9 +37,9 @@ void decodeBlocks(mp3::BlockDecoder* decoder, const unsigned char* bytes, size_t
 
 }  // namespace
 
-bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>* stop)
+bool decodeMp3(MusicTrack& track, const unsigned char* bytes, size_t count, const std::atomic<bool>* stop)
 {
-    std::free(musicTrack.pcm);  // a second load replaces the first track
+    std::free(track.pcm);  // a second load replaces the first track
     uint32_t claimed = 0;
     std::vector<unsigned char> mended;
     const std::vector<size_t> falseCounts = mp3::falseFrameCountFlags(bytes, count, claimed);
@@ -55,29 +53,29 @@ bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>
             mended[flag] &= ~1u;
         bytes = mended.data();
     }
-    musicTrack.duration = mp3::streamDuration(bytes, count);
-    if (musicTrack.duration < 0.0)
-        musicTrack.duration = mp3::scanStreamDuration(bytes, count);
-    musicTrack.length = pcmLength(musicTrack.duration);
-    musicTrack.pcm = static_cast<unsigned char*>(std::calloc(musicTrack.length > 0 ? musicTrack.length : 1, 1));
-    if (!musicTrack.pcm) {
-        std::fprintf(stderr, "Music: no memory for %d bytes of PCM; the demo runs without music.\n", musicTrack.length);
-        musicTrack.length = 0;
+    track.duration = mp3::streamDuration(bytes, count);
+    if (track.duration < 0.0)
+        track.duration = mp3::scanStreamDuration(bytes, count);
+    track.length = pcmLength(track.duration);
+    track.pcm = static_cast<unsigned char*>(std::calloc(track.length > 0 ? track.length : 1, 1));
+    if (!track.pcm) {
+        std::fprintf(stderr, "Music: no memory for %d bytes of PCM; the demo runs without music.\n", track.length);
+        track.length = 0;
     }
 
     mp3::BlockDecoder* decoder = mp3::openBlockDecoder();
     if (!decoder)
         return false;
-    decodeBlocks(decoder, bytes, count, musicTrack.pcm, static_cast<size_t>(musicTrack.length), stop);
+    decodeBlocks(decoder, bytes, count, track.pcm, static_cast<size_t>(track.length), stop);
     mp3::closeBlockDecoder(decoder);
     return true;
 }
 
-bool loadMusic(const char* path, const std::atomic<bool>* stop)
+bool loadMusic(MusicTrack& track, const char* path, const std::atomic<bool>* stop)
 {
     std::vector<unsigned char> bytes;
     // A directory, a FIFO or an unreadable file reads as empty and so plays as silence.
     if (!platform::readWholeFile(path, bytes))
         std::fprintf(stderr, "Music: cannot read '%s'; the demo runs without music.\n", path);
-    return decodeMp3(bytes.data(), bytes.size(), stop);
+    return decodeMp3(track, bytes.data(), bytes.size(), stop);
 }

@@ -22,30 +22,36 @@ constexpr int musicMaxLength = musicBytesPerSecond * runLengthSeconds;
 // The soundtrack, relative to the working directory.
 constexpr const char* musicPath = "resources/m";
 
+// The soundtrack of one run, owned by the run and handed to the functions below. It frees its
+// buffer and closes its device when it goes, so a track made after it starts empty.
 struct MusicTrack {
-    platform::AudioOutput* output;  // from startMusic to stopMusic; null when no device could be opened
-    int length;                     // PCM bytes: bytes per second × duration, truncated
-    double duration;                // seconds, the decoder's length of the whole stream
-    unsigned char* pcm;             // zero-filled; whatever decoding does not reach stays silent
+    platform::AudioOutput* output = nullptr;  // from startMusic to stopMusic; null when no device could be opened
+    int length = 0;                           // PCM bytes: bytes per second × duration, truncated
+    double duration = 0.0;                    // seconds, the decoder's length of the whole stream
+    unsigned char* pcm = nullptr;             // zero-filled; whatever decoding does not reach stays silent
+
+    MusicTrack() = default;
+    MusicTrack(const MusicTrack&) = delete;
+    MusicTrack& operator=(const MusicTrack&) = delete;
+    ~MusicTrack();
 };
 
-extern MusicTrack musicTrack;
-
-// Reads the whole file and decodes it into musicTrack; false only when the platform's MP3
-// decoder could not be opened (an unreadable file decodes as silence; an Info tag's frame count
-// that the bytes cannot hold is ignored). Once `stop` is set (from another thread), the decoding
-// ends early and the rest of the track stays silent.
-bool loadMusic(const char* path, const std::atomic<bool>* stop = nullptr);
-// Sizes musicTrack's buffer from the stream's duration and decodes the bytes into it; false only
-// when the platform's MP3 decoder could not be opened. `stop` as for loadMusic.
-bool decodeMp3(const unsigned char* bytes, size_t count, const std::atomic<bool>* stop = nullptr);
+// Reads the whole file and decodes it into the track, replacing what it held; false only when
+// the platform's MP3 decoder could not be opened (an unreadable file decodes as silence; an Info
+// tag's frame count that the bytes cannot hold is ignored). Once `stop` is set (from another
+// thread), the decoding ends early and the rest of the track stays silent.
+bool loadMusic(MusicTrack& track, const char* path, const std::atomic<bool>* stop = nullptr);
+// Sizes the track's buffer from the stream's duration and decodes the bytes into it, replacing
+// what it held; false only when the platform's MP3 decoder could not be opened. `stop` as for
+// loadMusic.
+bool decodeMp3(MusicTrack& track, const unsigned char* bytes, size_t count, const std::atomic<bool>* stop = nullptr);
 
 // Opens an output device and plays the buffer on it from demo time `from` (normally the start);
 // it plays on its own from then on.
-void startMusic(double from = 0.0);
+void startMusic(MusicTrack& track, double from = 0.0);
 // Plays on from demo time `seconds` (silence past the track's end); the clock follows it.
-void seekMusic(double seconds);
+void seekMusic(MusicTrack& track, double seconds);
 // Holds the sound where it is, or lets it go on.
-void pauseMusic(bool paused);
-// Stops the sound at once, closes the device and frees the buffer.
-void stopMusic();
+void pauseMusic(MusicTrack& track, bool paused);
+// Stops the sound at once, closes the device and frees the buffer: the track is empty again.
+void stopMusic(MusicTrack& track);

@@ -34,12 +34,13 @@ void checkFile(const unsigned char* bytes, size_t size)
     if (!std::isfinite(scanned) || scanned < 0)
         std::abort();
 
-    if (!decodeMp3(bytes, size) || !musicTrack.pcm || musicTrack.length < 0 || musicTrack.length > musicMaxLength)
+    MusicTrack track;
+    if (!decodeMp3(track, bytes, size) || !track.pcm || track.length < 0 || track.length > musicMaxLength)
         std::abort();
-    const double wanted = std::floor(musicTrack.duration * musicBytesPerSecond);
-    if (musicTrack.length != (wanted < musicMaxLength ? static_cast<int>(wanted) : musicMaxLength))
+    const double wanted = std::floor(track.duration * musicBytesPerSecond);
+    if (track.length != (wanted < musicMaxLength ? static_cast<int>(wanted) : musicMaxLength))
         std::abort();
-    if (__asan_region_is_poisoned(musicTrack.pcm, static_cast<size_t>(musicTrack.length)))
+    if (__asan_region_is_poisoned(track.pcm, static_cast<size_t>(track.length)))
         std::abort();  // the buffer is shorter than its length says
 }
 

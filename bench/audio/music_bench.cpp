@@ -50,16 +50,15 @@ std::vector<unsigned char> readFile(const char* path)
 // Seconds of music in the file, as the demo's decoder sizes its buffer.
 double trackSeconds(const std::vector<unsigned char>& mp3)
 {
-    decodeMp3(mp3.data(), mp3.size());
-    const double seconds = musicTrack.duration;
-    stopMusic();
-    return seconds;
+    MusicTrack track;
+    decodeMp3(track, mp3.data(), mp3.size());
+    return track.duration;
 }
 
 void decodeIntoTrack(const std::vector<unsigned char>& mp3)
 {
-    decodeMp3(mp3.data(), mp3.size());
-    stopMusic();  // frees the buffer; no device was opened
+    MusicTrack track;
+    decodeMp3(track, mp3.data(), mp3.size());  // the track frees its buffer as it goes
 }
 
 // libmpg123 at its fastest for a whole file in memory: fed in one piece, the length taken from the

@@ -30,9 +30,9 @@ std::vector<unsigned char> richMp3(size_t frames)
     return encodeMp3(synthesize(musicSampleRate, frames, richStereo), musicSampleRate, 2, 192, true);
 }
 
-std::vector<unsigned char> trackBytes()
+std::vector<unsigned char> trackBytes(const MusicTrack& track)
 {
-    return std::vector<unsigned char>(musicTrack.pcm, musicTrack.pcm + musicTrack.length);
+    return std::vector<unsigned char>(track.pcm, track.pcm + track.length);
 }
 
 int16_t sampleAt(const std::vector<unsigned char>& pcm, size_t frame, int channel)
@@ -84,7 +84,7 @@ Match compareChannel(const std::vector<int16_t>& source, const std::vector<unsig
 
 class DecodeMp3 : public ::testing::Test {
 protected:
-    void TearDown() override { stopMusic(); }
+    MusicTrack track;
 };
 
 TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel)
@@ -93,10 +93,10 @@ TEST_F(DecodeMp3, BufferHoldsTheSourceAlignedAndAtItsLevel)
     const std::vector<int16_t> source = synthesize(musicSampleRate, frames, richStereo);
     const std::vector<unsigned char> mp3 = encodeMp3(source, musicSampleRate, 2, 192, true);
 
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
-    EXPECT_DOUBLE_EQ(musicTrack.duration, 1.5);
-    ASSERT_EQ(musicTrack.length, 264600);
-    const std::vector<unsigned char> pcm = trackBytes();
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
+    EXPECT_DOUBLE_EQ(track.duration, 1.5);
+    ASSERT_EQ(track.length, 264600);
+    const std::vector<unsigned char> pcm = trackBytes(track);
     for (int channel = 0; channel < 2; ++channel) {
         SCOPED_TRACE(channel);
         const Match match = compareChannel(source, pcm, frames, channel);
@@ -117,12 +117,12 @@ TEST_F(DecodeMp3, StreamLongerThanItsDurationFillsTheBufferExactly)
     longer.insert(longer.end(), extra.begin(), extra.end());
     const std::vector<unsigned char> everything = decodeInOnePiece(longer.data(), longer.size());
 
-    ASSERT_TRUE(decodeMp3(longer.data(), longer.size()));
-    EXPECT_DOUBLE_EQ(musicTrack.duration, frames / 44100.0);
-    ASSERT_EQ(musicTrack.length, 4 * 44109 - 1);
-    ASSERT_GT(everything.size(), static_cast<size_t>(musicTrack.length));
-    const std::vector<unsigned char> expected(everything.begin(), everything.begin() + musicTrack.length);
-    EXPECT_EQ(trackBytes(), expected);
+    ASSERT_TRUE(decodeMp3(track, longer.data(), longer.size()));
+    EXPECT_DOUBLE_EQ(track.duration, frames / 44100.0);
+    ASSERT_EQ(track.length, 4 * 44109 - 1);
+    ASSERT_GT(everything.size(), static_cast<size_t>(track.length));
+    const std::vector<unsigned char> expected(everything.begin(), everything.begin() + track.length);
+    EXPECT_EQ(trackBytes(track), expected);
 }
 
 TEST_F(DecodeMp3, AStopAskedForLeavesTheTrackSizedAndSilent)
@@ -130,9 +130,9 @@ TEST_F(DecodeMp3, AStopAskedForLeavesTheTrackSizedAndSilent)
     // A run that turned the music off stops the decoding; the track keeps its length, unplayed.
     const std::vector<unsigned char> mp3 = richMp3(66150);
     const std::atomic<bool> stop{true};
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size(), &stop));
-    EXPECT_DOUBLE_EQ(musicTrack.duration, 1.5);
-    EXPECT_EQ(trackBytes(), std::vector<unsigned char>(264600, 0));
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size(), &stop));
+    EXPECT_DOUBLE_EQ(track.duration, 1.5);
+    EXPECT_EQ(trackBytes(track), std::vector<unsigned char>(264600, 0));
 }
 
 TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded)
@@ -143,11 +143,11 @@ TEST_F(DecodeMp3, LastPartialSourceBlockIsNotDecoded)
     const std::vector<unsigned char> all = decodeInOnePiece(mp3.data(), mp3.size());
     std::vector<unsigned char> expected = decodeInOnePiece(mp3.data(), fed);
 
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
-    ASSERT_LT(expected.size(), static_cast<size_t>(musicTrack.length));
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
+    ASSERT_LT(expected.size(), static_cast<size_t>(track.length));
     ASSERT_GT(all.size(), expected.size()) << "the partial block must hold sound for the test to show anything";
-    expected.resize(musicTrack.length, 0);  // the rest of the buffer stays silent
-    EXPECT_EQ(trackBytes(), expected);
+    expected.resize(track.length, 0);  // the rest of the buffer stays silent
+    EXPECT_EQ(trackBytes(track), expected);
 }
 
 // Zero crossings of one channel over frames [from, to), as a frequency in Hz at the output rate.
@@ -185,13 +185,13 @@ TEST_F(DecodeMp3, OtherRatesAndMonoAreConvertedAndSaidSo)
             encodeMp3(synthesize(c.sampleRate, c.sampleRate, tones), c.sampleRate, c.channels, 128, true);
 
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
+        ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.find("converting it to 44100 Hz stereo") != std::string::npos, c.converted) << said;
 
-        EXPECT_DOUBLE_EQ(musicTrack.duration, 1.0);
-        ASSERT_EQ(musicTrack.length, 176400);
-        const std::vector<unsigned char> pcm = trackBytes();
+        EXPECT_DOUBLE_EQ(track.duration, 1.0);
+        ASSERT_EQ(track.length, 176400);
+        const std::vector<unsigned char> pcm = trackBytes(track);
         const size_t from = 4410, to = 39690;  // away from the edges
         EXPECT_NEAR(measuredHz(pcm, 0, from, to), left.hz, left.hz * 0.01);
         EXPECT_NEAR(rms(pcm, 0, from, to), left.amplitude / std::sqrt(2.0), 0.03);
@@ -230,10 +230,10 @@ TEST_F(DecodeMp3, BrokenInputGivesSilenceWithoutCrashing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(decodeMp3(c.bytes.data(), c.bytes.size()));
-        ASSERT_GE(musicTrack.length, 0);
-        EXPECT_DOUBLE_EQ(musicTrack.duration, c.duration);  // as declared, however much is there
-        const std::vector<unsigned char> pcm = trackBytes();
+        EXPECT_TRUE(decodeMp3(track, c.bytes.data(), c.bytes.size()));
+        ASSERT_GE(track.length, 0);
+        EXPECT_DOUBLE_EQ(track.duration, c.duration);  // as declared, however much is there
+        const std::vector<unsigned char> pcm = trackBytes(track);
         EXPECT_EQ(std::all_of(pcm.begin(), pcm.end(), silence), !c.anySound);
         if (c.anySound) {
             EXPECT_TRUE(std::all_of(pcm.begin() + pcm.size() * 3 / 4, pcm.end(), silence)) << "the missing part";
@@ -262,11 +262,11 @@ TEST_F(DecodeMp3, AHeaderClaimingHoursCostsNoMoreThanARunCanPlay)
     std::vector<unsigned char> mp3 = richMp3(44100);
     declareFrames(mp3, 30000);
     mp3.resize(30000 * 104);
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
-    EXPECT_GT(musicTrack.duration, 600.0);
-    EXPECT_EQ(musicTrack.length, musicBytesPerSecond * 600);
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
+    EXPECT_GT(track.duration, 600.0);
+    EXPECT_EQ(track.length, musicBytesPerSecond * 600);
     // What the stream really holds still plays from the start.
-    const std::vector<unsigned char> pcm = trackBytes();
+    const std::vector<unsigned char> pcm = trackBytes(track);
     EXPECT_TRUE(std::any_of(pcm.begin(), pcm.begin() + musicBytesPerSecond, [](unsigned char b) { return b != 0; }));
 }
 
@@ -280,27 +280,28 @@ TEST_F(DecodeMp3, AFrameCountTheBytesCannotHoldIsIgnoredAndTheFramesPlay)
             encodeMp3(synthesize(rate, rate, {{{1000, 0.5}}, {{1500, 0.25}}}), rate, 2, 64, true);
         declareFrames(mp3, 0x4f6d0000);
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
+        ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("Info tag claims 1332543488 frames, more than its " +
                                                               std::to_string(mp3.size()) + " bytes can hold"),
                   std::string::npos);
-        EXPECT_NEAR(musicTrack.duration, 1.0, 0.1);  // the frames' own length
-        const std::vector<unsigned char> pcm = trackBytes();
+        EXPECT_NEAR(track.duration, 1.0, 0.1);  // the frames' own length
+        const std::vector<unsigned char> pcm = trackBytes(track);
         EXPECT_GT(rms(pcm, 0, 4410, 39690), 0.3);
     }
 }
 
 TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
 {
+    MusicTrack track;
     const std::vector<unsigned char> mp3 = richMp3(44100);
     const std::string path = scratchPath("music_test.mp3");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp3.data()), mp3.size());
 
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
-    const std::vector<unsigned char> fromBytes = trackBytes();
-    ASSERT_TRUE(loadMusic(path.c_str()));
-    EXPECT_DOUBLE_EQ(musicTrack.duration, 1.0);
-    EXPECT_EQ(trackBytes(), fromBytes);
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
+    const std::vector<unsigned char> fromBytes = trackBytes(track);
+    ASSERT_TRUE(loadMusic(track, path.c_str()));
+    EXPECT_DOUBLE_EQ(track.duration, 1.0);
+    EXPECT_EQ(trackBytes(track), fromBytes);
     std::remove(path.c_str());
 
     // Whatever is not a readable file plays as silence, like an empty one, and never blocks.
@@ -310,12 +311,11 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
     for (const std::string& unreadable : {std::string("no/such/music"), testing::TempDir(), fifo}) {
         SCOPED_TRACE(unreadable);
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(loadMusic(unreadable.c_str()));
+        EXPECT_TRUE(loadMusic(track, unreadable.c_str()));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read '" + unreadable + "'"), std::string::npos);
-        EXPECT_EQ(musicTrack.length, 0);
+        EXPECT_EQ(track.length, 0);
     }
     std::remove(fifo.c_str());
-    stopMusic();
 }
 
 }  // namespace

@@ -59,12 +59,12 @@ bool openHere(const std::string& file)
     return false;
 }
 
-void loadTestTrack(size_t frames)
+void loadTestTrack(MusicTrack& track, size_t frames)
 {
     const std::vector<std::vector<Tone>> tones{{{440, 0.4}, {1330, 0.1}}, {{660, 0.3}, {2010, 0.1}}};
     const std::vector<unsigned char> mp3 =
         encodeMp3(synthesize(musicSampleRate, frames, tones), musicSampleRate, 2, 192, true);
-    ASSERT_TRUE(decodeMp3(mp3.data(), mp3.size()));
+    ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
 }
 
 class Playback : public ::testing::Test {
@@ -76,10 +76,11 @@ protected:
     }
     void TearDown() override
     {
-        stopMusic();
+        stopMusic(track);
         std::remove(file.c_str());
         unsetenv("SDL_DISKAUDIODELAY");  // one test's pace must not reach the next
     }
+    MusicTrack track;
     const std::string file = scratchPath(std::string("disk_audio_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
 };
@@ -87,15 +88,15 @@ protected:
 TEST_F(Playback, DeviceReceivesTheWholeBuffer)
 {
     setenv("SDL_DISKAUDIODELAY", "10", 1);  // about ten times real time
-    loadTestTrack(44109);                   // a length that is no whole number of sample frames
-    ASSERT_NE(musicTrack.length % 4, 0);
-    const std::vector<unsigned char> frames(musicTrack.pcm, musicTrack.pcm + musicTrack.length / 4 * 4);
+    loadTestTrack(track, 44109);            // a length that is no whole number of sample frames
+    ASSERT_NE(track.length % 4, 0);
+    const std::vector<unsigned char> frames(track.pcm, track.pcm + track.length / 4 * 4);
 
-    startMusic();
-    ASSERT_NE(musicTrack.output, nullptr);
+    startMusic(track);
+    ASSERT_NE(track.output, nullptr);
     // The device plays silence until it is started, the track, then silence until it is closed.
     writtenOnceItHolds(file, frames);
-    stopMusic();
+    stopMusic(track);
     const std::vector<unsigned char> written = readFile(file);
     const auto start =
         std::search(written.begin(), written.end(), std::boyer_moore_horspool_searcher(frames.begin(), frames.end()));
@@ -108,15 +109,15 @@ TEST_F(Playback, DeviceReceivesTheWholeBuffer)
 TEST_F(Playback, StartingLaterPlaysFromThere)
 {
     setenv("SDL_DISKAUDIODELAY", "10", 1);
-    loadTestTrack(3 * 44100);
+    loadTestTrack(track, 3 * 44100);
     const size_t from = 44100 * 4;  // 1 s into the track
-    const std::vector<unsigned char> rest(musicTrack.pcm + from, musicTrack.pcm + musicTrack.length);
-    const std::vector<unsigned char> opening(musicTrack.pcm, musicTrack.pcm + 4096);
+    const std::vector<unsigned char> rest(track.pcm + from, track.pcm + track.length);
+    const std::vector<unsigned char> opening(track.pcm, track.pcm + 4096);
 
-    startMusic(1.0);
-    ASSERT_NE(musicTrack.output, nullptr);
+    startMusic(track, 1.0);
+    ASSERT_NE(track.output, nullptr);
     writtenOnceItHolds(file, rest);
-    stopMusic();
+    stopMusic(track);
     const std::vector<unsigned char> written = readFile(file);
     const auto find = [&written](const std::vector<unsigned char>& part) {
         return std::search(written.begin(), written.end(),
@@ -126,36 +127,48 @@ TEST_F(Playback, StartingLaterPlaysFromThere)
     EXPECT_EQ(find(opening), written.end()) << "the first second was played";
 }
 
-TEST_F(Playback, StopMusicCutsTheSoundAndFreesTheTrack)
+// A run's music ends by stopMusic, or by its track going with the run (a run that ends before
+// its presentation does). Either way the sound stops at once and the device lets go of the buffer
+// before it is freed; the second run in the process then opens a device and plays its own track.
+TEST_F(Playback, AnEndedTrackCutsTheSoundAndTheNextRunStartsClean)
 {
-    loadTestTrack(3 * 44100);  // the disk driver plays at real-time pace by default
-    const int length = musicTrack.length;
-    startMusic();
-    ASSERT_NE(musicTrack.output, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (fileSize(file) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    stopMusic();
-    const size_t atStop = fileSize(file);
-
-    EXPECT_GT(atStop, 0u);
-    EXPECT_LT(atStop, static_cast<size_t>(length) / 2);
-    EXPECT_FALSE(openHere(file)) << "the device still holds its output after stopMusic";
-    EXPECT_EQ(musicTrack.output, nullptr);
-    EXPECT_EQ(musicTrack.pcm, nullptr);
-    EXPECT_EQ(musicTrack.length, 0);
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopMusic" : "the track goes");
+        int length = 0;
+        {
+            MusicTrack run;
+            loadTestTrack(run, 3 * 44100);  // the disk driver plays at real-time pace by default
+            length = run.length;
+            startMusic(run);
+            ASSERT_NE(run.output, nullptr);
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (fileSize(file) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            if (stopped) {
+                stopMusic(run);
+                EXPECT_EQ(run.output, nullptr);
+                EXPECT_EQ(run.pcm, nullptr);
+                EXPECT_EQ(run.length, 0);
+            }
+        }
+        const size_t atEnd = fileSize(file);
+        EXPECT_GT(atEnd, 0u);
+        EXPECT_LT(atEnd, static_cast<size_t>(length) / 2);
+        EXPECT_FALSE(openHere(file)) << "the device still holds its output after the music ended";
+        std::remove(file.c_str());
+    }
 }
 
 TEST_F(Playback, NoDeviceMeansASilentRunAndNoMessage)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    loadTestTrack(4410);
+    loadTestTrack(track, 4410);
     testing::internal::CaptureStderr();
-    startMusic();
-    EXPECT_EQ(musicTrack.output, nullptr);
-    stopMusic();
+    startMusic(track);
+    EXPECT_EQ(track.output, nullptr);
+    stopMusic(track);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(musicTrack.pcm, nullptr);
+    EXPECT_EQ(track.pcm, nullptr);
 }
 
 }  // namespace

@@ -515,19 +515,19 @@ int captureFrames(const Options& options, long frames)
 // The sound of [from, from + seconds) as the live run plays it. The clock starts with playback, so
 // time t is sample floor(t * rate); past the track it is silence. The track stays loaded until the
 // video is finished.
-AudioSource rangeAudio(double from, double seconds)
+AudioSource rangeAudio(MusicTrack& track, double from, double seconds)
 {
     if (access(musicPath, R_OK) != 0)
         fail(std::string("cannot read the music '") + musicPath + "': " + std::strerror(errno) +
              " (run from the folder that holds resources/, or add --no-audio)");
-    if (!loadMusic(musicPath))
+    if (!loadMusic(track, musicPath))
         fail(std::string("cannot decode the music '") + musicPath + "'");
     constexpr long long frameBytes = musicBytesPerSampleFrame;
     const long long first = static_cast<long long>(std::floor(from * musicSampleRate)) * frameBytes;
     const long long end = static_cast<long long>(std::floor((from + seconds) * musicSampleRate)) * frameBytes;
-    const long long fromTrack = std::max(0LL, std::min<long long>(end, musicTrack.length) - first);
+    const long long fromTrack = std::max(0LL, std::min<long long>(end, track.length) - first);
     AudioSource source;
-    source.pcm = fromTrack > 0 ? musicTrack.pcm + first : nullptr;
+    source.pcm = fromTrack > 0 ? track.pcm + first : nullptr;
     source.available = static_cast<size_t>(fromTrack);
     source.total = static_cast<size_t>(end - first);
     return source;
@@ -552,9 +552,10 @@ int captureVideo(const Options& options, long frames)
                                  options.crf,
                                  options.audio,
                                  splitEncoderOptions(options.encoderOptions)};
+    MusicTrack track;
     AudioSource audio;
     if (options.audio)
-        audio = rangeAudio(options.from, frames / options.fps);
+        audio = rangeAudio(track, options.from, frames / options.fps);
     if (stopped()) {
         std::fputs("orbidane-capture: interrupted before the first frame\n", stderr);
         return stoppedExitCode();
@@ -582,7 +583,7 @@ int captureVideo(const Options& options, long frames)
     const double seconds = secondsSince(start);
     std::fputc('\n', stderr);
     const int status = finishFfmpeg(ffmpeg);
-    stopMusic();
+    stopMusic(track);
     const long done = queue.completed();
     if (status != 0 || !queue.error().empty()) {
         const bool removed = writeTime(options.video) != before && std::remove(options.video.c_str()) == 0;
