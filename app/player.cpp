@@ -13,6 +13,8 @@ constexpr float SeekStep = 10.0f;
 constexpr double SeekStepsPerSecond = 60.0;
 // A held picture is drawn again now and then (a window that was covered needs it), not at full speed.
 constexpr uint32_t PausedFrameMilliseconds = 50;
+// The track holds no PCM past its cap: a run longer than that would end in silence.
+static_assert(RunEnd <= musicMaxSeconds);
 
 }  // namespace
 
@@ -64,7 +66,7 @@ bool Player::frame()
     }
     platform::swapBuffers();
     title_.update(t, clock_.paused(), window_);
-    return t <= static_cast<float>(runLengthSeconds);
+    return t <= RunEnd;
 }
 
 void Player::key(platform::Key key)

@@ -14,10 +14,10 @@ constexpr int musicSampleRate = mp3::pcmSampleRate;
 constexpr int musicChannels = mp3::pcmChannels;
 constexpr int musicBytesPerSampleFrame = mp3::pcmBytesPerSampleFrame;
 constexpr int musicBytesPerSecond = musicSampleRate * musicBytesPerSampleFrame;
-// The run ends after this many seconds (the last scene ends at 500 s): no more PCM than that is
-// ever played.
-constexpr int runLengthSeconds = 600;
-constexpr int musicMaxLength = musicBytesPerSecond * runLengthSeconds;
+// No track is decoded past this many seconds, whatever its header claims; a run (RunEnd in
+// scenes/timeline.h) never plays longer.
+constexpr int musicMaxSeconds = 600;
+constexpr int musicMaxLength = musicBytesPerSecond * musicMaxSeconds;
 
 // The soundtrack, relative to the working directory.
 constexpr const char* musicPath = "resources/m";

@@ -10,6 +10,8 @@
 
 constexpr int SceneCount = 9;
 constexpr float TimelineEnd = 500.0f;
+// The run ends here: after the last scene the picture stays black while the music plays out.
+constexpr float RunEnd = 600.0f;
 
 // Scenes in play order (index 0 is the opening scene).
 extern const SceneDefinition* const playOrder[SceneCount];
