@@ -12,8 +12,8 @@
 
 class ScaledTimeline {
 public:
-    // Draws `timeline`'s scenes, which the caller keeps; with `gentle`, each frame's change is
-    // limited as render/gentle_frame.h says.
+    // Draws `timeline`'s scenes, which the caller keeps, its scene target made; with `gentle`,
+    // each frame's change is limited as render/gentle_frame.h says.
     ScaledTimeline(ScaleSetting setting, Timeline& timeline, bool gentle);
 
     // Updates and draws the scene at t for a window of the given size.

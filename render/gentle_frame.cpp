@@ -23,6 +23,7 @@ void GentleFrame::limit(ViewSize window, float t)
         program_ = buildProgram(stretchVertexSource, gentleFragmentSource);
         picture_ = createRenderTexture(window.width, window.height);
         previous_ = createRenderTexture(window.width, window.height);
+        corners_ = createCornerBuffer();
         size_ = window;
     }
     if (window.width != size_.width || window.height != size_.height) {
@@ -45,7 +46,7 @@ void GentleFrame::limit(ViewSize window, float t)
         const GLfloat limit[4] = {GentleChangePerSecond * (t - previousTime_), 0.0f, 0.0f, 0.0f};
         gl::uniform4fv(gl::getUniformLocation(program_, "limit"), 1, limit);
         glViewport(0, 0, size_.width, size_.height);
-        drawRectangle(sceneTarget.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
+        drawRectangle(corners_, -1.0f, -1.0f, 1.0f, 1.0f);
     }
     gl::activeTexture(GL_TEXTURE0 + PreviousUnit);
     copyWindowInto(previous_);

@@ -24,6 +24,7 @@ private:
     GLuint program_ = 0;
     GLuint picture_ = 0;   // the frame as drawn
     GLuint previous_ = 0;  // the frame shown before, as limited
+    GLuint corners_ = 0;
     ViewSize size_;
     float previousTime_ = 0.0f;
     bool havePrevious_ = false;

@@ -50,9 +50,9 @@ void bindFramebuffer(GLenum target, GLuint framebuffer)
     // Mesa llvmpipe (22.x) fault: after switching between a framebuffer object and the window,
     // the next draws see gl_FragCoord.y flipped with the previous target's height. An empty
     // draw right after the bind makes the driver take the new target's orientation. The driver
-    // is told by its name once a context exists, here at the first bind; no other needs it.
-    static const bool emptyDraw = needsEmptyDrawAfterBind(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (emptyDraw) {
+    // is told by the name of the current context's renderer, asked at every bind (a few a frame)
+    // so that nothing is kept from one context to the next; no other driver needs it.
+    if (needsEmptyDrawAfterBind(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
         glBegin(GL_POINTS);
         glEnd();
     }

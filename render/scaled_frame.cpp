@@ -54,6 +54,7 @@ void ScaledFrame::prepareTargets(ViewSize view)
 {
     if (!made_) {
         targets_ = {createTarget(view, GL_NEAREST), createTarget(view, GL_LINEAR)};
+        targets_.scene.cornerBuffer = sceneTarget_.cornerBuffer;
         stretchProgram_ = buildProgram(stretchVertexSource, stretchFragmentSource);
         made_ = true;
     } else if (view.width != targetSize_.width || view.height != targetSize_.height) {
@@ -63,21 +64,20 @@ void ScaledFrame::prepareTargets(ViewSize view)
     targetSize_ = view;
 }
 
-void ScaledFrame::begin(ViewSize window, ViewSize view)
+PassTargets ScaledFrame::begin(ViewSize window, ViewSize view)
 {
     if (!below(window, view))
-        return;
+        return {sceneTarget_, 0};
     prepareTargets(view);
-    directPasses({targets_.scene, targets_.post.framebuffer});
     glGetIntegerv(GL_VIEWPORT, windowViewport_);
     glViewport(0, 0, view.width, view.height);
+    return {targets_.scene, targets_.post.framebuffer};
 }
 
 void ScaledFrame::finish(ViewSize window, ViewSize view, StretchFilter stretch)
 {
     if (!below(window, view))
         return;
-    directPassesToWindow();
     gl::bindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(windowViewport_[0], windowViewport_[1], windowViewport_[2], windowViewport_[3]);
     gl::activeTexture(GL_TEXTURE0 + StretchUnit);
@@ -85,10 +85,10 @@ void ScaledFrame::finish(ViewSize window, ViewSize view, StretchFilter stretch)
     if (stretch == StretchFilter::EdgeAdaptive) {
         if (!upscaleProgram_)
             upscaleProgram_ = buildUpscaleProgram();
-        drawUpscaled(upscaleProgram_, StretchUnit, view, sceneTarget.cornerBuffer);
+        drawUpscaled(upscaleProgram_, StretchUnit, view, sceneTarget_.cornerBuffer);
         return;
     }
     gl::useProgram(stretchProgram_);
     gl::uniform1i(gl::getUniformLocation(stretchProgram_, "picture"), StretchUnit);
-    drawRectangle(sceneTarget.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
+    drawRectangle(sceneTarget_.cornerBuffer, -1.0f, -1.0f, 1.0f, 1.0f);
 }

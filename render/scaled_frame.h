@@ -19,19 +19,23 @@ struct ScaledTargets {
     RenderTarget post;  // linear filtering, for the stretch
 };
 
-// The frames one window shows drawn below its size: the targets and programs they need, made the
-// first time and living as long as the GL context.
+// The frames one window shows, at its size or below it: the targets and programs they need, made
+// the first time and living as long as the GL context.
 class ScaledFrame {
 public:
-    // draw() draws one frame for the window, with the scenes told `view`. At the window's own
-    // size that is all: the passes draw as they always do. Below it they draw into the scaled
-    // targets (made the first time, sized to `view` when it changes) with the viewport at `view`,
-    // and the picture is then stretched over the window's viewport with `stretch`.
+    // Frames at the window's size draw their scene pass into `sceneTarget` (made at the window's
+    // size), whose corner buffer every rectangle of a frame is drawn from.
+    explicit ScaledFrame(const RenderTarget& sceneTarget) : sceneTarget_(sceneTarget) {}
+
+    // draw(targets) draws one frame's passes into `targets`, with the scenes told `view`. At the
+    // window's own size that is all: the targets are the scene target and the window. Below it
+    // they are the scaled targets (made the first time, sized to `view` when it changes), drawn
+    // with the viewport at `view`, and the picture is then stretched over the window's viewport
+    // with `stretch`.
     template <typename Draw>
     void draw(ViewSize window, ViewSize view, StretchFilter stretch, Draw draw)
     {
-        begin(window, view);
-        draw();
+        draw(begin(window, view));
         finish(window, view, stretch);
     }
 
@@ -40,10 +44,11 @@ public:
     const ScaledTargets& targets() const { return targets_; }
 
 private:
-    void begin(ViewSize window, ViewSize view);
+    PassTargets begin(ViewSize window, ViewSize view);
     void finish(ViewSize window, ViewSize view, StretchFilter stretch);
     void prepareTargets(ViewSize view);
 
+    const RenderTarget sceneTarget_;
     bool made_ = false;
     ScaledTargets targets_;
     ViewSize targetSize_;

@@ -1,15 +1,8 @@
 #include "render/scene.h"
 
-#include <optional>
-
 #include "render/texture.h"
 
-RenderTarget sceneTarget;
-
 namespace {
-
-// Empty: the scene target and the window.
-std::optional<PassTargets> directed;
 
 GLuint rebuild(GLuint previous, const char* vertexSource, const char* fragmentSource)
 {
@@ -28,27 +21,27 @@ void bind(GLuint program, const TextureBinding& binding)
 // bindTextures(program) binds the pass's own textures once its program is current.
 template <typename BindTextures>
 void drawPass(GLuint program, const char* blockName, const UniformBlock& block, BindTextures bindTextures,
-              GLuint framebuffer, float letterbox)
+              GLuint framebuffer, GLuint cornerBuffer, float letterbox)
 {
     gl::useProgram(program);
     gl::uniform4fv(gl::getUniformLocation(program, blockName), UniformBlock::Vectors, block.values);
     bindTextures(program);
     gl::bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawRectangle(sceneTarget.cornerBuffer, -1.0f, -letterbox, 1.0f, letterbox);
+    drawRectangle(cornerBuffer, -1.0f, -letterbox, 1.0f, letterbox);
 }
 
 template <typename BindScene, typename BindPost>
-void drawPasses(const ScenePrograms& programs, const UniformBlock& fpar, BindScene bindScene,
-                const UniformBlock& screenPar, BindPost bindPost, float letterbox)
+void drawPasses(const PassTargets& targets, const ScenePrograms& programs, const UniformBlock& fpar,
+                BindScene bindScene, const UniformBlock& screenPar, BindPost bindPost, float letterbox)
 {
-    const PassTargets targets = directed.value_or(PassTargets{sceneTarget, 0});
-    drawPass(programs.scene, "fpar", fpar, bindScene, targets.scene.framebuffer, letterbox);
+    const GLuint corners = targets.scene.cornerBuffer;
+    drawPass(programs.scene, "fpar", fpar, bindScene, targets.scene.framebuffer, corners, letterbox);
     const auto bindBackBufferAndPost = [&](GLuint program) {
         bind(program, {"backBuffer", BackBufferUnit, targets.scene.colorTexture});
         bindPost(program);
     };
-    drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, letterbox);
+    drawPass(programs.post, "screenPar", screenPar, bindBackBufferAndPost, targets.post, corners, letterbox);
 }
 
 // The minification each loaded texture of the scene takes at the chosen quality.
@@ -65,22 +58,13 @@ void chooseMinification(const Scene& scene, bool lowQuality)
 
 }  // namespace
 
-bool createSceneTarget(int width, int height)
+RenderTarget createSceneTarget(ViewSize size)
 {
-    sceneTarget.framebuffer = createFramebuffer();
-    sceneTarget.colorTexture = createRenderTexture(width, height);
-    sceneTarget.cornerBuffer = createCornerBuffer();
-    return sceneTarget.colorTexture != 0;
-}
-
-void directPasses(const PassTargets& targets)
-{
-    directed = targets;
-}
-
-void directPassesToWindow()
-{
-    directed.reset();
+    RenderTarget target;
+    target.framebuffer = createFramebuffer();
+    target.colorTexture = createRenderTexture(size.width, size.height);
+    target.cornerBuffer = createCornerBuffer();
+    return target;
 }
 
 bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times)
@@ -108,13 +92,13 @@ bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAh
     return true;
 }
 
-void renderScene(Scene& scene, float t, float dt, ViewSize view)
+void renderScene(Scene& scene, float t, float dt, ViewSize view, const PassTargets& targets)
 {
     scene.update(t, dt, view);
-    scene.draw();
+    scene.draw(targets);
 }
 
-void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
+void drawScenePasses(const PassTargets& targets, const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox)
 {
@@ -124,12 +108,13 @@ void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
                 bind(program, binding);
         };
     };
-    drawPasses(programs, fpar, bindAll(sceneTextures), screenPar, bindAll(postTextures), letterbox);
+    drawPasses(targets, programs, fpar, bindAll(sceneTextures), screenPar, bindAll(postTextures), letterbox);
 }
 
-void drawScenePasses(const Scene& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+void drawScenePasses(const SceneFrame& frame, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox)
 {
+    const Scene& scene = frame.scene;
     const auto bindRows = [&scene](std::initializer_list<int> rows) {
         return [&scene, rows](GLuint program) {
             for (int row : rows) {
@@ -138,7 +123,7 @@ void drawScenePasses(const Scene& scene, const UniformBlock& fpar, std::initiali
             }
         };
     };
-    drawPasses(scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
+    drawPasses(frame.targets, scene.programs, fpar, bindRows(sceneRows), screenPar, bindRows(postRows), letterbox);
 }
 
 std::array<float, 2> floatSize(ViewSize view)

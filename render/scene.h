@@ -54,6 +54,17 @@ struct SceneDefinition {
     int textureCount;
 };
 
+// Where one frame's two passes draw: the scene pass into `scene` (its rectangles from its corner
+// buffer), the post pass into the framebuffer `post` (0: the window).
+struct PassTargets {
+    RenderTarget scene;
+    GLuint post = 0;
+};
+
+// The off-screen target the scene passes of frames at the window's size draw into, at that size;
+// its colour texture is 0 when the GL cannot make it.
+RenderTarget createSceneTarget(ViewSize size);
+
 // Frame delta: t minus the previous call's t; the first call gets its whole t.
 class FrameClock {
 public:
@@ -84,7 +95,8 @@ public:
     // update writes the view afresh before its scene draws); gives the first j not stepped. One
     // call for a run of frames keeps a seek as fast as direct calls would.
     virtual long stepFrames(long first, long last, double fps, float end, FrameClock& clock) = 0;
-    virtual void draw() const = 0;
+    // Draws both passes into `targets`.
+    virtual void draw(const PassTargets& targets) const = 0;
     // The state back to its load-time values.
     virtual void reset() = 0;
 
@@ -93,9 +105,15 @@ public:
     std::vector<GLuint> textureHandles;  // one per table row, 0 where a load failed
 };
 
+// A scene as one frame draws it: its programs and textures, and where the frame's passes draw.
+struct SceneFrame {
+    const Scene& scene;
+    const PassTargets& targets;
+};
+
 // A scene whose state is a `State` value (its load-time values are its initialisers), written by
 // `Update` and drawn by `Draw`.
-template <typename State, void (*Update)(State&, float, float, ViewSize), void (*Draw)(const Scene&, const State&)>
+template <typename State, void (*Update)(State&, float, float, ViewSize), void (*Draw)(const SceneFrame&, const State&)>
 class SceneOf final : public Scene {
 public:
     explicit SceneOf(const SceneDefinition& definition) : Scene(definition) {}
@@ -112,43 +130,27 @@ public:
         }
         return j;
     }
-    void draw() const override { Draw(*this, state); }
+    void draw(const PassTargets& targets) const override { Draw({*this, targets}, state); }
     void reset() override { state = State{}; }
 
     State state;
 };
-
-// The off-screen target every scene pass draws into, read by the post pass.
-extern RenderTarget sceneTarget;
-// Makes the scene target at the given size; false when the GL cannot.
-bool createSceneTarget(int width, int height);
-
-// Where the two passes draw: the scene pass into `scene`, the post pass into the framebuffer
-// `post` (0: the window).
-struct PassTargets {
-    RenderTarget scene;
-    GLuint post = 0;
-};
-// Sends the passes of the frames that follow to other targets (a frame drawn below the window's
-// size); directPassesToWindow goes back to the scene target and the window.
-void directPasses(const PassTargets& targets);
-void directPassesToWindow();
 
 // Builds (or rebuilds) both programs for the chosen quality; true when both exist.
 bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times);
 // Builds, then loads the textures in table order; false only when the build failed.
 // With `ahead`, the pictures come from what the run made ahead.
 bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr);
-void renderScene(Scene& scene, float t, float dt, ViewSize view);
+void renderScene(Scene& scene, float t, float dt, ViewSize view, const PassTargets& targets);
 
-// Scene pass into the render target, then post pass onto the window, both as the rectangle
-// (-1, -letterbox) to (1, letterbox) with everything outside cleared to black.
-void drawScenePasses(const ScenePrograms& programs, const UniformBlock& fpar,
+// Scene pass into the targets' scene target, then post pass into their post framebuffer, both as
+// the rectangle (-1, -letterbox) to (1, letterbox) with everything outside cleared to black.
+void drawScenePasses(const PassTargets& targets, const ScenePrograms& programs, const UniformBlock& fpar,
                      std::initializer_list<TextureBinding> sceneTextures, const UniformBlock& screenPar,
                      std::initializer_list<TextureBinding> postTextures, float letterbox);
-// The same for a scene: its programs, and the rows of its texture table that each pass binds, in
-// the order given.
-void drawScenePasses(const Scene& scene, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
+// The same for a scene's frame: its programs, and the rows of its texture table that each pass
+// binds, in the order given.
+void drawScenePasses(const SceneFrame& frame, const UniformBlock& fpar, std::initializer_list<int> sceneRows,
                      const UniformBlock& screenPar, std::initializer_list<int> postRows, float letterbox);
 
 // Window width and height as the blocks carry them.

@@ -56,12 +56,18 @@ bool Timeline::initialiseSceneAt(float t, const SceneLoading& loading)
     return true;
 }
 
-void Timeline::render(float t, ViewSize view)
+bool Timeline::createSceneTarget(ViewSize size)
+{
+    sceneTarget_ = ::createSceneTarget(size);
+    return sceneTarget_.colorTexture != 0;
+}
+
+void Timeline::render(float t, ViewSize view, const PassTargets& targets)
 {
     const float dt = frameClock_.advance(t);
     const int index = sceneAt(t);
     if (index >= 0)
-        renderScene(scene(index), t, dt, view);
+        renderScene(scene(index), t, dt, view, targets);
 }
 
 void Timeline::stepTo(double t, double fps)
@@ -83,9 +89,9 @@ void Timeline::stepTo(double t, double fps)
     }
 }
 
-void Timeline::redraw(float t)
+void Timeline::redraw(float t, const PassTargets& targets)
 {
     const int index = sceneAt(t);
     if (index >= 0)
-        scene(index).draw();
+        scene(index).draw(targets);
 }

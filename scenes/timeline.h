@@ -36,8 +36,9 @@ struct SceneLoading {
 // The pictures every scene loads, in loading order, as the scenes name them.
 std::vector<PictureRequest> scenePictures();
 
-// The nine scenes of one run, each with its state and GL objects, and the frame clock that plays
-// them: the run owns one, so every run starts from the scenes' load-time state.
+// The nine scenes of one run, each with its state and GL objects, the target their scene passes
+// draw into and the frame clock that plays them: the run owns one, so every run starts from the
+// scenes' load-time state.
 class Timeline {
 public:
     Timeline();
@@ -50,15 +51,21 @@ public:
     // draw or none is there, false when its build failed.
     bool initialiseSceneAt(float t, const SceneLoading& loading);
 
-    // Updates and draws the active scene for a window of the given size.
-    void render(float t, ViewSize view);
+    // Makes the target the scene passes draw into at the window's size, at that size (the window's
+    // once loading is done); false when the GL cannot.
+    bool createSceneTarget(ViewSize size);
+    // Empty until createSceneTarget.
+    const RenderTarget& sceneTarget() const { return sceneTarget_; }
+
+    // Updates and draws the active scene for a window of the given size into `targets`.
+    void render(float t, ViewSize view, const PassTargets& targets);
     // Puts every scene back to its load-time state and the frame clock to 0, then updates every
     // frame a steady run at `fps` draws before t (times j / fps, j = 1, 2, ...), so that the next
     // frame, at t, shows what such a run shows there. Works from any earlier state: a seek back
     // included.
     void stepTo(double t, double fps);
     // Draws the active scene again as it was last updated, without updating it: a held picture.
-    void redraw(float t);
+    void redraw(float t, const PassTargets& targets);
 
     // Play-order scene `index`.
     Scene& scene(int index) { return *scenes_[static_cast<size_t>(index)]; }
@@ -66,5 +73,6 @@ public:
 private:
     std::array<std::unique_ptr<Scene>, SceneCount> scenes_;
     FrameClock frameClock_;
+    RenderTarget sceneTarget_;
     std::array<bool, SceneCount> initialisedAlone_ = {};
 };

@@ -50,6 +50,6 @@ Loading::Status Loading::step()
         return timeline_.initialiseSceneInLoadingOrder(k, loading) ? Status::Busy : Status::Failed;
     // The render target takes the size the window really has now.
     window_.followClientSize();
-    createSceneTarget(window_.size().width, window_.size().height);
+    timeline_.createSceneTarget(window_.size());
     return Status::Done;
 }

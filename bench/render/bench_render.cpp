@@ -61,7 +61,7 @@ void BM_SceneFrame(benchmark::State& state)
         stepped[index] = true;
     }
     for (auto _ : state) {
-        renderScene(scene, middle, 0.0f, View);
+        renderScene(scene, middle, 0.0f, View, {timeline.sceneTarget()});
         glFinish();
     }
 }
@@ -77,7 +77,7 @@ void BM_OpeningScenePhase(benchmark::State& state)
     setUp();
     const float t = static_cast<float>(state.range(0)) / 10.0f;
     for (auto _ : state) {
-        timeline.render(t, View);
+        timeline.render(t, View, {timeline.sceneTarget()});
         glFinish();
     }
 }
@@ -91,15 +91,15 @@ void BM_Stretch(benchmark::State& state)
 {
     setUp();
     const StretchFilter stretch = state.range(0) == 1 ? StretchFilter::EdgeAdaptive : StretchFilter::Linear;
-    ScaledFrame scaled;
+    ScaledFrame scaled(timeline.sceneTarget());
     const ViewSize view = scaledViewSize(View, static_cast<float>(state.range(1)) / 100.0f);
     const float t = static_cast<float>(state.range(2));
     timeline.stepTo(t, 60.0);
     // The first stretch also makes its program and the renderer compiles it: not a frame's cost.
-    scaled.draw(View, view, stretch, [&] { timeline.render(t, view); });
+    scaled.draw(View, view, stretch, [&](const PassTargets& targets) { timeline.render(t, view, targets); });
     glFinish();
     for (auto _ : state) {
-        scaled.draw(View, view, stretch, [] {});
+        scaled.draw(View, view, stretch, [](const PassTargets&) {});
         glFinish();
     }
 }
@@ -123,7 +123,7 @@ void BM_FrameworkOnly(benchmark::State& state)
             (*block)[3].x = static_cast<float>(View.width);
             (*block)[3].y = static_cast<float>(View.height);
         }
-        drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+        drawScenePasses({timeline.sceneTarget()}, programs, fpar, {}, screenPar, {}, 1.0f);
         glFinish();
     }
 }

@@ -118,9 +118,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
+    drawScenePasses(frame, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 const SceneDefinition definition = {

@@ -70,9 +70,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.rayDecay() = s.rayDecay;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
+    drawScenePasses(frame, state.fpar, {Logo, ImageBackground, Image}, state.screenPar, {}, state.letterbox);
 }
 
 const SceneDefinition definition = {

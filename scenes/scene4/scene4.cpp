@@ -48,9 +48,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.clock() = L;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
+    drawScenePasses(frame, state.fpar, {Noise, Image}, state.screenPar, {}, state.letterbox);
 }
 
 const SceneDefinition definition = {

@@ -25,7 +25,7 @@ struct State {
 extern const SceneDefinition definition;
 
 void update(State& s, float t, float dt, ViewSize view = {});
-void draw(const Scene& scene, const State& state);
+void draw(const SceneFrame& frame, const State& state);
 // The scene as a run holds it, at its load-time state.
 using Runtime = SceneOf<State, update, draw>;
 std::unique_ptr<Scene> make();

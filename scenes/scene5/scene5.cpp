@@ -63,9 +63,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.colourSplit() = s.colourSplit;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
+    drawScenePasses(frame, state.fpar, {EventLogo, Year, Image}, state.screenPar, {}, Letterbox);
 }
 
 const SceneDefinition definition = {

@@ -41,9 +41,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.fade() = s.fade;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
+    drawScenePasses(frame, state.fpar, {Noise}, state.screenPar, {}, Letterbox);
 }
 
 const SceneDefinition definition = {

@@ -115,9 +115,9 @@ void update(State& s, float t, float dt, ViewSize view)
     fillScreenPar(s, view);
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
+    drawScenePasses(frame, state.fpar, {Noise}, state.screenPar, {Merovane, Talquin, Sorbel}, Letterbox);
 }
 
 const SceneDefinition definition = {

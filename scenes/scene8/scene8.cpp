@@ -84,14 +84,14 @@ void update(State& s, float t, float dt, ViewSize view)
     p.brightness() = s.brightness;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
     // Past the last picture nothing is bound, so unit 1 keeps picture 20 (hidden by then).
     const int picture = boundPicture(state.imageIndex);
     if (picture)
-        drawScenePasses(scene, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
+        drawScenePasses(frame, state.fpar, {picture - 1}, state.screenPar, {}, Letterbox);
     else
-        drawScenePasses(scene, state.fpar, {}, state.screenPar, {}, Letterbox);
+        drawScenePasses(frame, state.fpar, {}, state.screenPar, {}, Letterbox);
 }
 
 const SceneDefinition definition = {

@@ -39,9 +39,9 @@ void update(State& s, float t, float dt, ViewSize view)
     p.brightness() = 1.0f;
 }
 
-void draw(const Scene& scene, const State& state)
+void draw(const SceneFrame& frame, const State& state)
 {
-    drawScenePasses(scene, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
+    drawScenePasses(frame, state.fpar, {Logo, Image}, state.screenPar, {Text}, Letterbox);
 }
 
 const SceneDefinition definition = {

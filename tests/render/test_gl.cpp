@@ -112,8 +112,8 @@ ScenePrograms positionPrograms()
     return programs;
 }
 
-// Both passes of positionPrograms, the blocks carrying `view`.
-void drawPositions(const ScenePrograms& programs, ViewSize view)
+// Both passes of positionPrograms into `targets`, the blocks carrying `view`.
+void drawPositions(const PassTargets& targets, const ScenePrograms& programs, ViewSize view)
 {
     UniformBlock fpar;
     UniformBlock screenPar;
@@ -121,7 +121,7 @@ void drawPositions(const ScenePrograms& programs, ViewSize view)
         (*block)[3].x = static_cast<float>(view.width);
         (*block)[3].y = static_cast<float>(view.height);
     }
-    drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+    drawScenePasses(targets, programs, fpar, {}, screenPar, {}, 1.0f);
 }
 
 ViewSize textureSize(GLuint texture)
@@ -242,7 +242,7 @@ public:
     using Scene::Scene;
     void update(float, float, ViewSize) override {}
     long stepFrames(long first, long, double, float, FrameClock&) override { return first; }
-    void draw() const override {}
+    void draw(const PassTargets&) const override {}
     void reset() override {}
 };
 
@@ -339,7 +339,8 @@ TEST_F(GL, EmptyDrawAfterFramebufferBindsOnlyOnLlvmpipe)
 // llvmpipe flips them unless every framebuffer bind is followed by an empty draw.
 TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
 {
-    ASSERT_TRUE(createSceneTarget(Width, Height));
+    const PassTargets targets{createSceneTarget({Width, Height})};
+    ASSERT_NE(targets.scene.colorTexture, 0u);
     testing::internal::CaptureStdout();
     ScenePrograms programs;
     programs.scene = buildProgram(sceneVertexSource,
@@ -359,7 +360,7 @@ TEST_F(GL, PostPassSeesTheScenePassUprightAfterFramebufferSwitches)
     }
     std::vector<unsigned char> rgba(Width * Height * 4);
     for (int frame = 0; frame < 3; ++frame) {
-        drawScenePasses(programs, fpar, {}, screenPar, {}, 1.0f);
+        drawScenePasses(targets, programs, fpar, {}, screenPar, {}, 1.0f);
         glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         for (int channel : {0, 1}) {
             EXPECT_LT(rgba[channel], 10) << "frame " << frame << " channel " << channel;
@@ -393,14 +394,14 @@ TEST(ScaledViewSize, EachSideRoundedAndAtLeastOnePixel)
 // from frame to frame, and the window's viewport is back afterwards.
 TEST_F(GL, ScaledFrameFillsTheWindowFromTargetsOfTheScaledSize)
 {
-    ASSERT_TRUE(createSceneTarget(Width, Height));
     const ScenePrograms programs = positionPrograms();
     const ViewSize window{Width, Height};
-    ScaledFrame scaled;
+    ScaledFrame scaled(createSceneTarget(window));
     for (float scale : {0.5f, 0.25f, 0.75f}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         const ViewSize view = scaledViewSize(window, scale);
-        scaled.draw(window, view, StretchFilter::Linear, [&] { drawPositions(programs, view); });
+        scaled.draw(window, view, StretchFilter::Linear,
+                    [&](const PassTargets& targets) { drawPositions(targets, programs, view); });
         for (GLuint texture : {scaled.targets().scene.colorTexture, scaled.targets().post.colorTexture}) {
             EXPECT_EQ(textureSize(texture).width, view.width);
             EXPECT_EQ(textureSize(texture).height, view.height);
@@ -433,23 +434,45 @@ TEST_F(GL, ScaledFrameFillsTheWindowFromTargetsOfTheScaledSize)
     }
 }
 
-// At the window's own size nothing is in between: the same pixels as the passes drawn alone, and
-// the scaled targets are left as they are.
+// At the window's own size nothing is in between: the same pixels as the passes drawn alone into
+// the scene target and the window, and the scaled targets are left as they are.
 TEST_F(GL, FrameAtTheWindowsSizeIsThePassesAlone)
 {
-    ASSERT_TRUE(createSceneTarget(Width, Height));
+    const RenderTarget sceneTarget = createSceneTarget({Width, Height});
     const ScenePrograms programs = positionPrograms();
     const ViewSize window{Width, Height};
-    ScaledFrame scaled;
-    scaled.draw(window, scaledViewSize(window, 0.5f), StretchFilter::Linear,
-                [&] { drawPositions(programs, scaledViewSize(window, 0.5f)); });
+    ScaledFrame scaled(sceneTarget);
+    const ViewSize half = scaledViewSize(window, 0.5f);
+    scaled.draw(window, half, StretchFilter::Linear,
+                [&](const PassTargets& targets) { drawPositions(targets, programs, half); });
     platform::swapBuffers();
 
-    drawPositions(programs, window);
+    drawPositions({sceneTarget, 0}, programs, window);
     const std::vector<unsigned char> alone = windowPixels();
     platform::swapBuffers();
-    scaled.draw(window, window, StretchFilter::Linear, [&] { drawPositions(programs, window); });
+    scaled.draw(window, window, StretchFilter::Linear,
+                [&](const PassTargets& targets) { drawPositions(targets, programs, window); });
     EXPECT_EQ(windowPixels(), alone);
     EXPECT_EQ(textureSize(scaled.targets().post.colorTexture).width, Width / 2);
     platform::swapBuffers();
+}
+
+// Two runs in one process each draw through their own scene target: one made for a smaller
+// window after the first run's changes nothing in the first run's frames.
+TEST_F(GL, EachRunsFramesKeepToItsOwnSceneTarget)
+{
+    const ScenePrograms programs = positionPrograms();
+    const ViewSize window{Width, Height};
+    const auto frame = [&](ScaledFrame& scaled) {
+        scaled.draw(window, window, StretchFilter::Linear,
+                    [&](const PassTargets& targets) { drawPositions(targets, programs, window); });
+        const std::vector<unsigned char> pixels = windowPixels();
+        platform::swapBuffers();
+        return pixels;
+    };
+    ScaledFrame first(createSceneTarget(window));
+    const std::vector<unsigned char> before = frame(first);
+    ScaledFrame second(createSceneTarget({Width / 2, Height / 2}));
+    frame(second);
+    EXPECT_EQ(frame(first), before);
 }

@@ -353,7 +353,7 @@ void setUpRenderer(const Options& options)
              std::to_string(maxSize[1]) + ")");
     if (!gl::entryPointsAvailable())
         fail("Problem initializing resources");
-    if (!createSceneTarget(options.width, options.height))
+    if (!timeline.createSceneTarget({options.width, options.height}))
         fail("the off-screen render target could not be created");
     // From 500 s on nothing is drawn and a frame shows what the buffer holds: as in the demo, the
     // finished loading screen.
@@ -441,7 +441,7 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
 {
     RenderTimes times;
     Progress progress(frames);
-    ScaledFrame scaled;
+    ScaledFrame scaled(timeline.sceneTarget());
     std::optional<GentleFrame> gentle;
     if (options.gentle)
         gentle.emplace();
@@ -451,7 +451,8 @@ RenderTimes renderFrames(const Options& options, long frames, FrameQueue& queue,
             startOwnRun(t, options.fps);
         const Clock::time_point start = Clock::now();
         const ViewSize view = scaledViewSize(window.size(), options.scale);
-        scaled.draw(window.size(), view, options.stretch, [&] { timeline.render(static_cast<float>(t), view); });
+        scaled.draw(window.size(), view, options.stretch,
+                    [&](const PassTargets& targets) { timeline.render(static_cast<float>(t), view, targets); });
         if (gentle)
             gentle->limit(window.size(), static_cast<float>(t));
         glFinish();
