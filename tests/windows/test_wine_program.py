@@ -286,13 +286,15 @@ class CloseTest(WineTest):
         self.assertIsNone(server.find("Orbidane"))
 
     def test_close_during_loading(self):
-        # The load times are reported at the first frame: none means the run ended before it.
-        demo = self.start(args=["--no-music", "--load-times"])
-        demo.wait_for_output("Reading image")
+        # A picture that is a directory holds the loading at its error box however fast the
+        # machine, so the close cannot come after the loading; it reaches the box and the
+        # presentation's window. The load times are reported at the first frame: none means the
+        # run ended before it.
+        demo = self.start(args=["--no-music", "--load-times"], replace={"2a": "directory"})
+        server.wait_for("Error", timeout=60)
         send_close()
         self.assertEqual(demo.wait(30), 0)
         self.assertNotIn("load time:", demo.output()[1])
-        self.assertNotIn("Error", demo.output()[1])
 
     def test_close_while_playing_with_music(self):
         demo = self.start(args=["--size", "800x450", "--load-times"], env=with_sound_device())
