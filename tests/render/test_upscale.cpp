@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,19 +94,34 @@ int blurred(const std::vector<unsigned char>& red)
         std::count_if(red.begin(), red.end(), [](unsigned char v) { return v > Dark + 12 && v < Bright - 12; }));
 }
 
+// How far the pixels lie from the middle grey, summed: more where an edge is steeper.
+int steepness(const std::vector<unsigned char>& red)
+{
+    int sum = 0;
+    for (unsigned char v : red)
+        sum += std::abs(2 * v - (Dark + Bright));
+    return sum;
+}
+
+enum class Expect {
+    FewerBlurred,   // a slanted edge: its stairs smoothed along it, fewer in-between pixels
+    Steeper,        // an edge along the texel grid: a little steeper across than linear filtering
+    NoMoreBlurred,  // a feature as noise makes them: its flanks may be steeper, never softer
+};
+
 struct Fixture {
     const char* name;
     Shape bright;
-    bool edge;  // false: a feature as noise makes them, stretched as linear filtering does
+    Expect expect;
 };
 
 const Fixture fixtures[] = {
-    {"upright edge", [](int x, int) { return x >= 8; }, true},
-    {"level edge", [](int, int y) { return y >= 5; }, true},
-    {"diagonal edge", [](int x, int y) { return x > y + 2; }, true},
-    {"shallow slope", [](int x, int y) { return 3 * y > x + 9; }, true},
-    {"one-texel line", [](int x, int) { return x == 7; }, false},
-    {"dot", [](int x, int y) { return x == 6 && y == 5; }, false},
+    {"upright edge", [](int x, int) { return x >= 8; }, Expect::Steeper},
+    {"level edge", [](int, int y) { return y >= 5; }, Expect::Steeper},
+    {"diagonal edge", [](int x, int y) { return x > y + 2; }, Expect::FewerBlurred},
+    {"shallow slope", [](int x, int y) { return 3 * y > x + 9; }, Expect::FewerBlurred},
+    {"one-texel line", [](int x, int) { return x == 7; }, Expect::NoMoreBlurred},
+    {"dot", [](int x, int y) { return x == 6 && y == 5; }, Expect::NoMoreBlurred},
 };
 
 }  // namespace
@@ -122,9 +139,9 @@ TEST_F(Upscale, ProgramCompilesCleanly)
 }
 
 // Every window pixel stays within the range of the four source texels around its place (no
-// ringing, no halo); edges come out with fewer in-between pixels than linear filtering gives, a
-// line or a dot with no more; a flat picture stays exactly flat; and the picture's own filtering
-// is left as it was.
+// ringing, no halo); slanted edges come out with fewer in-between pixels than linear filtering
+// gives and edges along the grid steeper; a line or a dot with no more; a flat picture stays
+// exactly flat; and the picture's own filtering is left as it was.
 TEST_F(Upscale, EdgesStaySharpWithinTheirNeighbourhood)
 {
     for (const Fixture& fixture : fixtures) {
@@ -153,10 +170,18 @@ TEST_F(Upscale, EdgesStaySharpWithinTheirNeighbourhood)
                 ASSERT_GE(value, low) << "pixel " << x << ", " << y;
                 ASSERT_LE(value, high) << "pixel " << x << ", " << y;
             }
-        if (fixture.edge)
+        switch (fixture.expect) {
+        case Expect::FewerBlurred:
             EXPECT_LT(blurred(edge), blurred(linear));
-        else
+            break;
+        case Expect::Steeper:
             EXPECT_LE(blurred(edge), blurred(linear));
+            EXPECT_GT(steepness(edge), steepness(linear));
+            break;
+        case Expect::NoMoreBlurred:
+            EXPECT_LE(blurred(edge), blurred(linear));
+            break;
+        }
         glDeleteTextures(1, &picture);
     }
 
