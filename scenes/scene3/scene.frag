@@ -75,11 +75,13 @@ void main()
 {
     vec2 f = gl_FragCoord.xy;
     // A part mixed in by exactly 0 is not drawn: a gain at or below 0 clamps the glow (never
-    // negative) to 0, and a mix by 0 is the fractal itself.
-    if (fractalGain <= 0.0)
-        gl_FragColor = mix(vec4(0.0), pictures(f), imageMix);
-    else if (imageMix == 0.0)
-        gl_FragColor = clamp(fractalPicture(f), 0.0, 1.0);
-    else
-        gl_FragColor = mix(clamp(fractalPicture(f), 0.0, 1.0), pictures(f), imageMix);
+    // negative) to 0, and a mix by 0 is the fractal itself. Each part is written once, so the
+    // frame that draws both costs no more than it would without the tests.
+    vec4 fractal = vec4(0.0);
+    if (fractalGain > 0.0)
+        fractal = clamp(fractalPicture(f), 0.0, 1.0);
+    vec4 colour = fractal;
+    if (imageMix != 0.0)
+        colour = mix(fractal, pictures(f), imageMix);
+    gl_FragColor = colour;
 }
