@@ -27,13 +27,13 @@
 #include "render/upscale.h"
 #include "scenes/timeline.h"
 #include "shell/loading_screen.h"
-#include "shell/number_option.h"
 #include "shell/settings.h"
 #include "shell/size_option.h"
 #include "shell/window.h"
 #include "tools/capture/frame_png.h"
 #include "tools/capture/frame_queue.h"
 #include "tools/capture/video_encoder.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -95,16 +95,12 @@ struct Options {
 
 [[noreturn]] void fail(const std::string& message)
 {
-    std::fprintf(stderr, "orbidane-capture: %s\n", message.c_str());
-    std::exit(2);
+    tool::fail("orbidane-capture", message);
 }
 
 double parseNumber(const char* option, const char* text)
 {
-    double value = 0.0;
-    if (!parseNumberOption(text, value))
-        fail(std::string(option) + " needs a number, not '" + text + "'");
-    return value;
+    return tool::number("orbidane-capture", option, text);
 }
 
 int wholeNumber(const char* option, const char* text, int low, int high)

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/number_option.h"
 #include "shell/size_option.h"
 #include "tools/flashcheck/flash_rules.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -33,16 +33,12 @@ constexpr const char* Usage =
 
 [[noreturn]] void fail(const std::string& message)
 {
-    std::fprintf(stderr, "orbidane-flashcheck: %s\n", message.c_str());
-    std::exit(2);
+    tool::fail("orbidane-flashcheck", message);
 }
 
 double number(const char* option, const char* text)
 {
-    double value = 0.0;
-    if (!parseNumberOption(text, value))
-        fail(std::string(option) + " needs a number, not '" + text + "'");
-    return value;
+    return tool::number("orbidane-flashcheck", option, text);
 }
 
 }  // namespace
