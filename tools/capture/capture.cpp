@@ -93,23 +93,21 @@ struct Options {
     bool gentle = false;
 };
 
+constexpr const char* ToolName = "orbidane-capture";
+
 [[noreturn]] void fail(const std::string& message)
 {
-    tool::fail("orbidane-capture", message);
+    tool::fail(ToolName, message);
 }
 
 double parseNumber(const char* option, const char* text)
 {
-    return tool::number("orbidane-capture", option, text);
+    return tool::number(ToolName, option, text);
 }
 
 int wholeNumber(const char* option, const char* text, int low, int high)
 {
-    const double value = parseNumber(option, text);
-    if (value != std::floor(value) || value < low || value > high)
-        fail(std::string(option) + " must be a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high));
-    return static_cast<int>(value);
+    return tool::wholeNumber(ToolName, option, text, low, high);
 }
 
 void parseSizeOption(const char* text, Options& options)

@@ -31,14 +31,16 @@ constexpr const char* Usage =
     "                     the state up to date, for a range checked in parts (default: --start)\n"
     "  --help             this text\n";
 
+constexpr const char* ToolName = "orbidane-flashcheck";
+
 [[noreturn]] void fail(const std::string& message)
 {
-    tool::fail("orbidane-flashcheck", message);
+    tool::fail(ToolName, message);
 }
 
 double number(const char* option, const char* text)
 {
-    return tool::number("orbidane-flashcheck", option, text);
+    return tool::number(ToolName, option, text);
 }
 
 }  // namespace
@@ -64,10 +66,7 @@ int main(int argc, char** argv)
                 fail(std::string("--size needs WIDTHxHEIGHT, each 1 to ") + std::to_string(MaxSide) + ", not '" +
                      value + "'");
         } else if (option == "--fps") {
-            const double rate = number("--fps", value);
-            if (rate != std::floor(rate) || rate < 1 || rate > 1000)
-                fail("--fps must be a whole number from 1 to 1000");
-            fps = static_cast<int>(rate);
+            fps = tool::wholeNumber(ToolName, "--fps", value, 1, 1000);
         } else if (option == "--start") {
             start = number("--start", value);
         } else if (option == "--report-from") {
