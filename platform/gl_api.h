@@ -12,3 +12,9 @@
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+namespace platform {
+// Whether the backend's context has OpenGL's legacy drawing calls (glBegin and the like): a
+// desktop compatibility profile does, WebGL 2 has none. The backend's CMake target sets it.
+constexpr bool glHasLegacyDraws = ORBIDANE_GL_LEGACY_DRAWS;
+}  // namespace platform

@@ -51,10 +51,14 @@ void bindFramebuffer(GLenum target, GLuint framebuffer)
     // the next draws see gl_FragCoord.y flipped with the previous target's height. An empty
     // draw right after the bind makes the driver take the new target's orientation. The driver
     // is told by the name of the current context's renderer, asked at every bind (a few a frame)
-    // so that nothing is kept from one context to the next; no other driver needs it.
-    if (needsEmptyDrawAfterBind(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
-        glBegin(GL_POINTS);
-        glEnd();
+    // so that nothing is kept from one context to the next; no other driver needs it. Only a
+    // desktop context has the legacy calls for it: WebGL 2 has none, and a browser drawing with
+    // llvmpipe names it too ("llvmpipe, or similar").
+    if constexpr (platform::glHasLegacyDraws) {
+        if (needsEmptyDrawAfterBind(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+            glBegin(GL_POINTS);
+            glEnd();
+        }
     }
 }
 
