@@ -1,28 +1,29 @@
-"""The page as a visitor meets it, in headless Chromium with its own autoplay policy: sound and
-clock in step from every start, fullscreen, the picture fitted to the window, the control bar by
-mouse and by touch, play again and settings, the files' progress and cache, the message without
-WebGL 2, the form as a dialog."""
+"""The page as a visitor meets it, in the engine ORBIDANE_BROWSER names, with its own autoplay
+policy: sound and clock in step from every start, fullscreen, the picture fitted to the window,
+the control bar by mouse and by touch, play again and settings, the files' progress and cache, the
+message without WebGL 2, the form as a dialog."""
 import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from web_page import Page, Server, emulate, start_chromium, wait_for_clock
+from web_page import (Page, Server, emulate, music_off_without_sound_output, require_chromium, require_fullscreen,
+                      require_sound_output, start_browser, wait_for_clock)
 
-chromium = None
+browser = None
 SMALL = (160, 90)  # SwiftShader draws it fast enough to watch the clock closely
 FRAME = 1 / 60
 MB = 1e6
 
 
 def setUpModule():
-    global chromium
-    chromium = start_chromium()
+    global browser
+    browser = start_browser()
 
 
 def tearDownModule():
-    chromium.quit()
+    browser.quit()
 
 
 class PageTest(unittest.TestCase):
@@ -32,7 +33,7 @@ class PageTest(unittest.TestCase):
         return server
 
     def open(self, address="", server=None, keep_cache=False, driver=None):
-        page = Page(driver or chromium, server or self.serve(), address, keep_cache)
+        page = Page(driver or browser, server or self.serve(), address, keep_cache)
         self.addCleanup(page.close)
         return page
 
@@ -57,6 +58,7 @@ class PageTest(unittest.TestCase):
 
 class SoundAndClockTest(PageTest):
     def test_an_address_run_waits_for_a_key_then_clock_and_sound_agree_after_pause_seek_and_home(self):
+        require_sound_output(self)
         page = self.open("?size=160x90&start=100")
         page.wait_for(lambda: page.text("gesture") == "Click or press a key to start", "the layer asking for a key")
         self.wait_for_files(page)
@@ -94,6 +96,7 @@ class SoundAndClockTest(PageTest):
 
 class FullscreenTest(PageTest):
     def test_fullscreen_in_the_address_fills_the_screen_from_a_click_with_the_clock_in_the_title(self):
+        require_fullscreen(self)
         page = self.open("?fullscreen&size=160x90&no-music")
         page.wait_for(lambda: page.text("gesture"), "the layer asking for a click")
         page.click("gesture")
@@ -117,8 +120,10 @@ class FullscreenTest(PageTest):
         page.wait_for(lambda: page.text("ended") == "The demo has ended.", "the end")
 
     def test_fullscreen_from_the_form_leaves_no_strip_beside_the_picture(self):
+        require_fullscreen(self)
         page = self.open()
         page.wait_for(lambda: page.text("setup"), "the form")
+        music_off_without_sound_output(page)
         page.click("fullscreen")
         page.click("start")
         wait_for_clock(page, (800, 450))
@@ -135,7 +140,7 @@ class FitTest(PageTest):
         wait_for_clock(page, SMALL)
         for width, height in ((400, 300), (1600, 1000), (300, 600)):
             with self.subTest(window=(width, height)):
-                emulate(chromium, width, height)
+                emulate(browser, width, height)
                 scale = min(width / SMALL[0], height / SMALL[1])
                 expected = [(width - SMALL[0] * scale) / 2, (height - SMALL[1] * scale) / 2,
                             SMALL[0] * scale, SMALL[1] * scale]
@@ -146,10 +151,10 @@ class FitTest(PageTest):
                                              "return [c.width, c.height]"), list(SMALL))
 
     def test_size_window_draws_at_the_windows_device_pixels_and_follows_its_resizes(self):
-        emulate(chromium, 200, 150, scale=2)
+        emulate(browser, 200, 150, scale=2)
         page = self.open("?size=window&no-music&low")
         wait_for_clock(page, (400, 300))
-        emulate(chromium, 240, 160, scale=2)
+        emulate(browser, 240, 160, scale=2)
         wait_for_clock(page, (480, 320))
         self.assertEqual(page.script("const c = document.getElementById('canvas'); return [c.width, c.height]"),
                          [480, 320])
@@ -165,7 +170,7 @@ class ControlsTest(PageTest):
         page = self.open("?size=160x90&no-music")
         wait_for_clock(page, SMALL)
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide")
-        ActionChains(chromium).move_to_element(chromium.find_element("id", "canvas")).move_by_offset(5, 5).perform()
+        ActionChains(browser).move_to_element(browser.find_element("id", "canvas")).move_by_offset(5, 5).perform()
         page.wait_for(lambda: self.bar_shown(page), "the bar on a mouse move")
         self.assertIn("Space", page.text("hints"))
 
@@ -182,18 +187,20 @@ class ControlsTest(PageTest):
         minutes, seconds = map(int, page.text("time").split(":"))
         self.assertIn(int(page.sync()["clock"]) - (60 * minutes + seconds), (0, 1))
         # Fullscreen from the bar, and back: the run goes on.
-        fullscreen = "return document.fullscreenElement && document.fullscreenElement.id"
-        page.click("fullscreen-toggle")
-        page.wait_for(lambda: page.script(fullscreen) == "stage", "fullscreen from the bar")
-        page.click("fullscreen-toggle")
-        page.wait_for(lambda: page.script(fullscreen) is None, "fullscreen left from the bar")
+        with self.subTest("fullscreen from the bar"):
+            require_fullscreen(self)
+            fullscreen = "return document.fullscreenElement && document.fullscreenElement.id"
+            page.click("fullscreen-toggle")
+            page.wait_for(lambda: page.script(fullscreen) == "stage", "fullscreen from the bar")
+            page.click("fullscreen-toggle")
+            page.wait_for(lambda: page.script(fullscreen) is None, "fullscreen left from the bar")
         at = page.sync()["clock"]
         self.wait_for_seconds(page, lambda t: t > at + 0.2, "the run going on")
         self.assertEqual(page.text("ended"), "")
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide again")
 
     def test_on_a_phone_a_tap_shows_the_bar_and_its_buttons_work_by_touch(self):
-        emulate(chromium, 390, 844, touch=True, scale=1)
+        emulate(browser, 390, 844, touch=True, scale=1)
         page = self.open("?size=160x90&no-music")
         wait_for_clock(page, SMALL)
         self.assertEqual(page.rect("canvas")[2], 390)
@@ -226,6 +233,7 @@ class AfterTheRunTest(PageTest):
         page.click("settings")
         page.wait_for(lambda: page.text("setup"), "the form")
         self.assertEqual(page.script("return document.activeElement.id"), "start")
+        music_off_without_sound_output(page)
         page.keys(Keys.ENTER)
         wait_for_clock(page, (800, 450))
         self.assertEqual(page.script("return document.getElementById('stage').hidden"), False)
@@ -233,6 +241,7 @@ class AfterTheRunTest(PageTest):
         self.assertEqual(page.console_errors(), [])
 
     def test_play_again_with_music_keeps_sound_and_clock_in_step(self):
+        require_sound_output(self)
         page = self.open("?size=160x90&start=200")
         page.wait_for(lambda: page.text("gesture"), "the layer asking for a click")
         page.click("gesture")
@@ -250,9 +259,10 @@ class FilesTest(PageTest):
         return page.script("return document.getElementById('progress').value")
 
     def test_the_files_come_with_a_progress_bar_stop_on_exit_and_a_second_visit_fetches_none(self):
+        require_chromium(self, "a throttled network")
         server = self.serve()
-        chromium.execute_cdp_cmd("Network.enable", {})
-        chromium.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 20, "downloadThroughput": 20e6 / 8, "uploadThroughput": 20e6 / 8})
         page = self.open("", server=server)
         page.wait_for(lambda: page.text("setup"), "the form")
@@ -269,7 +279,7 @@ class FilesTest(PageTest):
         time.sleep(1.5)
         self.assertEqual((len(server.requests), self.bytes_received(page)), stopped)
 
-        chromium.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         page.click("settings")
         self.wait_for_files(page)
@@ -281,22 +291,23 @@ class FilesTest(PageTest):
         self.assertIn("files.txt", server.requests[before:])
 
     def test_files_the_network_refuses_are_told_in_the_page_and_start_tries_again(self):
-        chromium.execute_cdp_cmd("Network.enable", {})
-        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/resources/*"]})
-        self.addCleanup(chromium.execute_cdp_cmd, "Network.setBlockedURLs", {"urls": []})
+        require_chromium(self, "a network that refuses some addresses")
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/resources/*"]})
+        self.addCleanup(browser.execute_cdp_cmd, "Network.setBlockedURLs", {"urls": []})
         page = self.open()
         page.wait_for(lambda: "could not be fetched" in page.text("progress-text"), "the failure under the form")
         page.click("start")
         error = page.wait_for(lambda: page.text("errors"), "the failure in the page")
         self.assertIn("The demo's files could not be fetched", error)
         self.assertEqual(page.text("again") + page.text("settings"), "Play againSettings")
-        chromium.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+        browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
         page.click("again")
         wait_for_clock(page, (800, 450))
         self.assertEqual(page.text("errors"), "")
 
     def test_without_webgl2_the_page_says_so_and_fetches_nothing(self):
-        driver = start_chromium("--disable-webgl2")
+        driver = start_browser(webgl2=False)
         self.addCleanup(driver.quit)
         server = self.serve()
         page = self.open("", server=server, driver=driver)
@@ -324,7 +335,7 @@ class FormDialogTest(PageTest):
         self.assertEqual(page.script("return document.activeElement.id"), "start")
         page.keys(Keys.TAB)
         self.assertEqual(page.script("return document.activeElement.id"), "music")
-        ActionChains(chromium).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        ActionChains(browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
         self.assertEqual(page.script("return document.activeElement.id"), "start")
 
     def test_the_page_has_a_title_icon_description_and_version_and_no_console_errors(self):

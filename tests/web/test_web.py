@@ -1,6 +1,6 @@
-"""The browser build in headless Chromium: the setup form, Enter, the loading screen, the title
-clock, Escape, address options, a missing picture, the soundtrack's decoding, and frames compared
-with the Linux capture tool's."""
+"""The browser build in the engine ORBIDANE_BROWSER names (web_page.py): the setup form, Enter, the
+loading screen, the title clock, Escape, address options, a missing picture, the soundtrack's
+decoding, and frames compared with the Linux capture tool's."""
 import os
 import sys
 import tempfile
@@ -9,21 +9,21 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from web_page import Page, Server, start_chromium, wait_for_clock
+from web_page import Page, Server, music_off_without_sound_output, start_browser, wait_for_clock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
 
-chromium = None
+browser = None
 
 
 def setUpModule():
-    global chromium
-    chromium = start_chromium()
+    global browser
+    browser = start_browser()
 
 
 def tearDownModule():
-    chromium.quit()
+    browser.quit()
 
 
 def assert_clock_advances(test, page, size):
@@ -38,7 +38,7 @@ class FormTest(unittest.TestCase):
 
     def setUp(self):
         self.server = Server()
-        self.page = Page(chromium, self.server)
+        self.page = Page(browser, self.server)
         self.page.wait_for(lambda: self.page.text("setup"), "the form")
 
     def tearDown(self):
@@ -80,6 +80,7 @@ class FormTest(unittest.TestCase):
 
     def test_enter_starts_the_loading_then_the_clock_runs_until_escape(self):
         width, height = 800, 450
+        music_off_without_sound_output(self.page)
         # Enter starts from anywhere on the page: here with Low Quality focused (and left unticked).
         self.page.script("document.getElementById('low').focus()")
         # The bar's fill, sampled between the loading steps: its row is at the bar's middle.
@@ -125,7 +126,7 @@ class OptionsTest(unittest.TestCase):
     def run_page(self, address, missing=()):
         server = Server(missing)
         self.addCleanup(server.stop)
-        page = Page(chromium, server, address)
+        page = Page(browser, server, address)
         self.addCleanup(page.close)
         return page
 
@@ -162,10 +163,12 @@ class FrameTest(unittest.TestCase):
     """Frames at exact times (Home, then Right in 10 s steps, while paused) against the capture
     tool's stills at the same time and size.
 
-    SwiftShader and llvmpipe round differently. Measured at 320 x 180, high quality, as the mean
-    absolute difference per channel: 0.08 at 70 s, 1.11 at 130 s, 0.16 at 200 s, 0.03 at 250 s;
-    against the stills 1 s earlier or later the same frames differ by 13 to 41 (70, 130, 200 s).
-    (The tunnel at 30 s is far noisier, 9.0, and is left out.) The tolerance sits between."""
+    SwiftShader (Chromium) and llvmpipe round differently. Measured at 320 x 180, high quality,
+    as the mean absolute difference per channel: 0.08 at 70 s, 1.11 at 130 s, 0.16 at 200 s,
+    0.03 at 250 s; against the stills 1 s earlier or later the same frames differ by 13 to 41
+    (70, 130, 200 s). (The tunnel at 30 s is far noisier, 9.0, and is left out.) Firefox draws
+    with llvmpipe as the capture tool does: 0.00 at all five times; WebKitGTK 0.00, 1.04, 0.03,
+    0.00 (70, 130, 200, 250 s) and 0.01 at 30 s. One tolerance between serves every engine."""
 
     TIMES = (70, 130, 200)
     TOLERANCE = 3.0
@@ -173,7 +176,7 @@ class FrameTest(unittest.TestCase):
     def test_frames_match_the_capture_tools_at_the_same_time_and_not_a_second_off(self):
         server = Server()
         self.addCleanup(server.stop)
-        page = Page(chromium, server, "?size=320x180&no-music")
+        page = Page(browser, server, "?size=320x180&no-music")
         self.addCleanup(page.close)
         wait_for_clock(page, capture_tool.SIZE)
         page.keys(Keys.SPACE)
