@@ -40,18 +40,11 @@ RemoteConnection.set_timeout(STEP_TIMEOUT + 30)
 # visitor's browser does: the tests click or press a key where a visitor would.
 CHROMIUM_ARGUMENTS = ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                       "--mute-audio", "--window-size=1200,800")
-# The Xvfb screen of Firefox and WebKit: room for the largest window a test asks for.
+# The Xvfb screen of Firefox and WebKit: room for the largest window a test asks for (the fit to
+# 1600 x 1000) and WebKit's window at its size (see start_webkit).
 SCREEN = (1920, 1200)
-# Firefox's settings: WebGL 2 on Mesa's software renderer (Firefox refuses it there by default),
-# fullscreen at once and without its notice, no first-run pages.
-FIREFOX_PREFERENCES = {
-    "webgl.force-enabled": True,
-    "full-screen-api.transition-duration.enter": "0 0",
-    "full-screen-api.transition-duration.leave": "0 0",
-    "full-screen-api.warning.timeout": 0,
-    "browser.shell.checkDefaultBrowser": False,
-    "datareporting.policy.dataSubmissionEnabled": False,
-}
+# Firefox's settings: WebGL 2 on Mesa's software renderer, which Firefox refuses by default.
+FIREFOX_PREFERENCES = {"webgl.force-enabled": True}
 WEBKIT_BROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 # What a harness path of the server answers: an empty page on the demo's origin, not counted among
 # the page's requests (see Page).
@@ -217,8 +210,7 @@ class FirefoxDriver:
             for name, value in {**FIREFOX_PREFERENCES, **dict(preferences)}.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         self.process = subprocess.Popen(
-            ["firefox-esr", "--profile", self.profile, "--no-remote", "--remote-debugging-port", "0",
-             "--width", str(SCREEN[0]), "--height", str(SCREEN[1]), "about:blank"],
+            ["firefox-esr", "--profile", self.profile, "--no-remote", "--remote-debugging-port", "0", "about:blank"],
             env=dict(self.display.environment(), MOZ_CRASHREPORTER_DISABLE="1"),
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.log = []  # console entries not yet taken (take_log)
@@ -407,9 +399,10 @@ class Page:
             if self.engine == "chromium":
                 driver.execute_cdp_cmd("Storage.clearDataForOrigin",
                                        {"origin": server.url.rstrip("/"), "storageTypes": "cache_storage"})
-            else:
+            else:  # from a page of the origin, without a request the tests would count
                 driver.get(server.url + BLANK)
-                driver.execute_script("return caches.keys().then((keys) => Promise.all(keys.map((k) => caches.delete(k))))")
+                driver.execute_script("return caches.keys().then((names) => "
+                                      "Promise.all(names.map((name) => caches.delete(name))))")
         self.driver.get(server.url + address)
 
     def close(self):
