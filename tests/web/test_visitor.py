@@ -165,6 +165,15 @@ class WarningTest(VisitorTest):
             self.assertIn(line, usage)
 
 
+    def test_a_browser_asking_for_less_motion_opens_the_form_with_the_gentle_picture(self):
+        chromium_only("emulated media features")
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.addCleanup(driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        page = self.open_form()
+        self.assertTrue(page.script("return document.getElementById('gentle').checked"))
+
+
 class KeyboardTest(VisitorTest):
     def test_every_form_control_is_reached_by_tab_with_its_focus_visible(self):
         page = self.open_form()
@@ -319,6 +328,8 @@ class SeekBarTest(VisitorTest):
         actions.release().perform()
         t = self.seek_value(page)
         self.assertAlmostEqual(t, 130, delta=2)
+        # The mouse, still there, is told the time and the scene it points at: 115 to 149 s is the fourth.
+        self.assertRegex(page.text("seek-hover"), r"^02:[01]\d \u00b7 Scene 4$")
         title = "Orbidane - %02d:%02d:00  (%d x %d) - paused" % (t // 60, t % 60, *self.SIZE)
         page.wait_for(lambda: page.title() == title, title)
         frame = page.canvas_rows("canvas")

@@ -391,6 +391,19 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     seekTo(targets[key]);
   }
 
+  // The time a mouse over the bar points at, where it points: what a click there goes to.
+  const thumbWidth = 16;  // the CSS's: the thumb's centre travels the bar less half a thumb each end
+  seekBar.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse') return;
+    const box = seekBar.getBoundingClientRect();
+    const share = (event.clientX - box.left - thumbWidth / 2) / (box.width - thumbWidth);
+    const seconds = Math.min(1, Math.max(0, share)) * timelineEnd;
+    const hover = byId('seek-hover');
+    hover.textContent = `${formatTime(seconds)} \u00b7 Scene ${sceneNumberAt(seconds)}`;
+    hover.style.left = `${event.clientX - box.left}px`;
+    hover.hidden = false;
+  });
+  seekBar.addEventListener('pointerleave', () => { byId('seek-hover').hidden = true; });
   seekBar.addEventListener('pointerdown', () => { seekHeld = true; });
   for (const type of ['pointerup', 'pointercancel', 'change'])
     seekBar.addEventListener(type, () => { seekHeld = false; });
@@ -497,7 +510,8 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     byId('music').checked = opening.musicOn;
     byId('fullscreen').checked = opening.fullscreen;
     byId('low').checked = opening.lowQuality;
-    byId('gentle').checked = gentleAsked;
+    // A browser asked for less motion opens the form with the gentle picture ticked.
+    byId('gentle').checked = gentleAsked || matchMedia('(prefers-reduced-motion: reduce)').matches;
     byId('size').selectedIndex = Math.max(0, settings.sizes.findIndex(
       (size) => size.width === opening.width && size.height === opening.height));
     form.hidden = false;
