@@ -222,11 +222,10 @@ class AxeTest(VisitorTest):
         """axe-core's serious and critical violations on the page as it is now."""
         with open(AXE) as axe:
             page.script(axe.read())
-        return page.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            axe.run(document).then((result) => done(result.violations
+        return page.script("""
+            return axe.run(document).then((result) => result.violations
               .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-              .map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))])));""")
+              .map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))]));""")
 
     def test_axe_finds_nothing_serious_on_the_form_the_warning_the_playing_page_and_the_end(self):
         page = self.open_form()
