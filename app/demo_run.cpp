@@ -110,7 +110,7 @@ platform::FrameResult DemoRun::frame()
             phase_ = benchmark_ ? Phase::Benchmark : Phase::Playing;
         break;
     case Phase::Benchmark:
-        if (!window_.pumpEvents(&benchmarkKeys_)) {
+        if (!window_.pumpEvents(&benchmarkInput_)) {
             end();  // nothing is printed
         } else if (!benchmark_->frame(window_.size())) {
             benchmark_->report(stdout, window_.size());
@@ -220,7 +220,7 @@ bool DemoRun::start()
 
 void DemoRun::play()
 {
-    const bool answered = window_.pumpEvents(&playerKeys_);  // the frame is drawn even so
+    const bool answered = window_.pumpEvents(&playerInput_);  // the frame is drawn even so
     const bool goOn = player_->frame() && answered;
     if (firstFrameDue_ && line_.reportLoadTimes) {
         loadTimes_.firstFrame = watch_.lap();

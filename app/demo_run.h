@@ -78,8 +78,14 @@ private:
     MusicLoading music_;
     std::unique_ptr<Loading> loading_;
     std::unique_ptr<Player> player_;
-    const std::function<void(platform::Key)> playerKeys_ = [this](platform::Key key) { player_->key(key); };
+    const std::function<void(const platform::Event&)> playerInput_ = [this](const platform::Event& event) {
+        if (event.type == platform::Event::Type::Seek)
+            player_->seekTo(event.seconds);
+        else
+            player_->key(event.key);
+    };
     std::unique_ptr<Benchmark> benchmark_;
-    const std::function<void(platform::Key)> benchmarkKeys_ = [](platform::Key) {};  // Escape ends; no other
+    // Escape ends a benchmark; nothing else does anything.
+    const std::function<void(const platform::Event&)> benchmarkInput_ = [](const platform::Event&) {};
     bool firstFrameDue_ = true;
 };

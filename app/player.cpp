@@ -77,6 +77,11 @@ void Player::key(platform::Key key)
         seek(seekTarget(clock_.now(platform::milliseconds()), key));
 }
 
+void Player::seekTo(float t)
+{
+    seek(std::clamp(t, 0.0f, TimelineEnd));
+}
+
 uint32_t Player::restMilliseconds() const
 {
     return clock_.paused() ? PausedFrameMilliseconds : 1;

@@ -29,6 +29,8 @@ public:
 
     // A key of the window's events (Space, Left, Right, Home; the rest mean nothing here).
     void key(platform::Key key);
+    // Goes to demo time t (clamped to the timeline), picture and sound, paused or not.
+    void seekTo(float t);
     // Draws and shows one frame and updates the title; false once the run has reached its end.
     bool frame();
     // How long the caller may rest before the next frame: a held picture is drawn now and then.

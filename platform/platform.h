@@ -108,12 +108,14 @@ struct Event {
         KeyDown,  // one of the keys the demo answers to
         Resized,  // the client size changed (0 x 0 while minimised)
         Focus,    // the window gained (focused) or lost the keyboard focus
+        Seek,     // go to demo time `seconds` (the web page's seek bar)
     };
     Type type = Type::Quit;
     Key key = Key::Escape;
     int width = 0;
     int height = 0;
     bool focused = false;
+    float seconds = 0.0f;
 };
 
 // Takes the next pending event without waiting; false when there is none. A quit request from

@@ -7,6 +7,7 @@
 #include "scenes/scene7/scene7.h"
 #include "scenes/scene8/scene8.h"
 #include "scenes/scene9/scene9.h"
+#include "scenes/scene_windows.h"
 #include "scenes/timeline.h"
 
 const SceneDefinition* const playOrder[SceneCount] = {
@@ -21,23 +22,11 @@ constexpr std::unique_ptr<Scene> (*makers[SceneCount])() = {
     scene6::make, scene7::make, scene8::make, scene9::make,
 };
 
-constexpr float Ends[SceneCount] = {
-    scene2::Start, scene3::Start, scene4::Start, scene5::Start, scene6::Start,
-    scene7::Start, scene8::Start, scene9::Start, TimelineEnd,
-};
-
-constexpr bool ascending(const float (&times)[SceneCount])
-{
-    for (int i = 1; i < SceneCount; ++i)
-        if (!(times[i - 1] < times[i]))
-            return false;
-    return times[0] > 0.0f;
-}
-static_assert(ascending(Ends), "every scene starts after the one before it and ends before the timeline does");
-
 }  // namespace
 
-const float sceneEnds[SceneCount] = {Ends[0], Ends[1], Ends[2], Ends[3], Ends[4], Ends[5], Ends[6], Ends[7], Ends[8]};
+const float sceneEnds[SceneCount] = {SceneWindowEnds[0], SceneWindowEnds[1], SceneWindowEnds[2],
+                                     SceneWindowEnds[3], SceneWindowEnds[4], SceneWindowEnds[5],
+                                     SceneWindowEnds[6], SceneWindowEnds[7], SceneWindowEnds[8]};
 
 std::unique_ptr<Scene> makeScene(int index)
 {

@@ -20,27 +20,31 @@ void DemoWindow::close()
         platform::setCursorHidden(false);
 }
 
-bool DemoWindow::pumpEvents(const std::function<void(platform::Key)>* keys)
+bool DemoWindow::pumpEvents(const std::function<void(const platform::Event&)>* input)
 {
     bool goOn = true;
     platform::Event event;
     while (platform::pollEvent(event))
-        goOn = handle(event, keys) && goOn;
+        goOn = handle(event, input) && goOn;
     return goOn;
 }
 
-bool DemoWindow::handle(const platform::Event& event, const std::function<void(platform::Key)>* keys)
+bool DemoWindow::handle(const platform::Event& event, const std::function<void(const platform::Event&)>* input)
 {
     using Type = platform::Event::Type;
     switch (event.type) {
     case Type::Quit:
         return false;
     case Type::KeyDown:
-        if (!keys)
+        if (!input)
             return true;
         if (event.key == platform::Key::Escape)
             return false;
-        (*keys)(event.key);
+        (*input)(event);
+        return true;
+    case Type::Seek:
+        if (input)
+            (*input)(event);
         return true;
     case Type::Resized:
         resized(event.width, event.height);

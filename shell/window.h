@@ -17,9 +17,9 @@ public:
 
     // The one event pump, for every phase after the dialog: takes every pending event. A resize
     // sets the viewport and the size and the screen saver stays off while the window has the
-    // focus, in every phase; the close box ends the run (false). Keys go to `keys` after Escape,
-    // which ends the run; without `keys` (loading) every key is ignored.
-    bool pumpEvents(const std::function<void(platform::Key)>* keys = nullptr);
+    // focus, in every phase; the close box ends the run (false). Keys and seeks go to `input`
+    // after Escape, which ends the run; without `input` (loading) they are ignored.
+    bool pumpEvents(const std::function<void(const platform::Event&)>* input = nullptr);
     // Takes the window's real client size, as a resize event would: a window manager may size the
     // window differently from what was asked before any event says so.
     void followClientSize();
@@ -28,7 +28,7 @@ public:
     bool fullscreen() const { return fullscreen_; }
 
 private:
-    bool handle(const platform::Event& event, const std::function<void(platform::Key)>* keys);
+    bool handle(const platform::Event& event, const std::function<void(const platform::Event&)>* input);
     void resized(int width, int height);
 
     ViewSize size_;

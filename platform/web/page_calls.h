@@ -49,6 +49,8 @@ extern "C" {
 // "Home"), as if pressed: the page's control bar, and Escape when the browser left fullscreen on
 // its own (it takes that key and does not pass it on).
 void backendKeyPressed(const char* name);
+// The seek bar: go to demo time `seconds`, as a Seek event.
+void backendSeek(double seconds);
 // The page's new drawing size for the canvas, where it draws at the page's own size in device
 // pixels: a Resized event.
 void backendCanvasResized(int width, int height);

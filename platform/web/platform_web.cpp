@@ -289,6 +289,15 @@ EMSCRIPTEN_KEEPALIVE void backendKeyPressed(const char* name)
         platform::state.events.push_back(event);
 }
 
+EMSCRIPTEN_KEEPALIVE void backendSeek(double seconds)
+{
+    platform::Event event;
+    event.type = platform::Event::Type::Seek;
+    event.seconds = static_cast<float>(seconds);
+    if (platform::state.context)
+        platform::state.events.push_back(event);
+}
+
 EMSCRIPTEN_KEEPALIVE void backendCanvasResized(int width, int height)
 {
     using platform::state;

@@ -50,6 +50,11 @@ class PageTest(unittest.TestCase):
             self.assertLessEqual(abs(sync["sound"] - sync["clock"]), FRAME + sync["outputLatency"], (what, sync))
             time.sleep(0.1)
 
+    def past_warning(self, page):
+        """The warning before a run that can flash, read and gone past with a key."""
+        page.wait_for(lambda: page.text("gesture"), "the warning")
+        page.keys("x")
+
     def wait_for_seconds(self, page, condition, what):
         """The page's clock once it meets the condition."""
         return page.wait_for(lambda: (lambda t: t if t is not None and condition(t) else None)(page.sync()["clock"]),
@@ -60,7 +65,7 @@ class SoundAndClockTest(PageTest):
     def test_an_address_run_waits_for_a_key_then_clock_and_sound_agree_after_pause_seek_and_home(self):
         require_sound_output(self)
         page = self.open("?size=160x90&start=100")
-        page.wait_for(lambda: page.text("gesture") == "Click or press a key to start", "the layer asking for a key")
+        page.wait_for(lambda: page.text("begin") == "Click or press a key to start", "the layer asking for a key")
         self.wait_for_files(page)
         # Everything is there, yet nothing runs before the key: no clock, no sound.
         self.assertEqual(page.title(), "Orbidane")
@@ -88,8 +93,8 @@ class SoundAndClockTest(PageTest):
         self.wait_for_seconds(page, lambda t: t < 5, "Home")
         self.assert_in_step(page, "after Home")
 
-    def test_without_music_an_address_run_starts_at_once(self):
-        page = self.open("?size=160x90&no-music")
+    def test_without_music_or_flashing_an_address_run_starts_at_once(self):
+        page = self.open("?size=160x90&no-music&gentle")
         wait_for_clock(page, SMALL)
         self.assertEqual(page.text("gesture"), "")
 
@@ -137,6 +142,7 @@ class FullscreenTest(PageTest):
 class FitTest(PageTest):
     def test_the_picture_fits_small_and_large_windows_keeping_its_aspect_and_follows_a_resize(self):
         page = self.open("?size=160x90&no-music")
+        self.past_warning(page)
         wait_for_clock(page, SMALL)
         for width, height in ((400, 300), (1600, 1000), (300, 600)):
             with self.subTest(window=(width, height)):
@@ -153,6 +159,7 @@ class FitTest(PageTest):
     def test_size_window_draws_at_the_windows_device_pixels_and_follows_its_resizes(self):
         emulate(browser, 200, 150, scale=2)
         page = self.open("?size=window&no-music&low")
+        self.past_warning(page)
         wait_for_clock(page, (400, 300))
         emulate(browser, 240, 160, scale=2)
         wait_for_clock(page, (480, 320))
@@ -168,6 +175,7 @@ class ControlsTest(PageTest):
 
     def test_the_control_bar_shows_on_a_mouse_move_hides_again_and_its_buttons_act(self):
         page = self.open("?size=160x90&no-music")
+        self.past_warning(page)
         wait_for_clock(page, SMALL)
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide")
         ActionChains(browser).move_to_element(browser.find_element("id", "canvas")).move_by_offset(5, 5).perform()
@@ -202,6 +210,7 @@ class ControlsTest(PageTest):
     def test_on_a_phone_a_tap_shows_the_bar_and_its_buttons_work_by_touch(self):
         emulate(browser, 390, 844, touch=True, scale=1)
         page = self.open("?size=160x90&no-music")
+        self.past_warning(page)
         wait_for_clock(page, SMALL)
         self.assertEqual(page.rect("canvas")[2], 390)
         page.wait_for(lambda: not self.bar_shown(page), "the bar to hide")
@@ -217,6 +226,7 @@ class ControlsTest(PageTest):
 class AfterTheRunTest(PageTest):
     def test_the_end_gives_back_the_title_then_play_again_and_settings_work_without_a_reload(self):
         page = self.open("?size=160x90&no-music")
+        self.past_warning(page)
         wait_for_clock(page, SMALL)
         page.keys(Keys.ESCAPE)
         page.wait_for(lambda: page.text("ended") == "The demo has ended.", "the end")
@@ -296,7 +306,7 @@ class FilesTest(PageTest):
         browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*/resources/*"]})
         self.addCleanup(browser.execute_cdp_cmd, "Network.setBlockedURLs", {"urls": []})
         page = self.open()
-        page.wait_for(lambda: "could not be fetched" in page.text("progress-text"), "the failure under the form")
+        page.wait_for(lambda: "could not be fetched" in page.text("fetch-failed"), "the failure under the form")
         page.click("start")
         error = page.wait_for(lambda: page.text("errors"), "the failure in the page")
         self.assertIn("The demo's files could not be fetched", error)
@@ -333,10 +343,10 @@ class FormDialogTest(PageTest):
         self.assertEqual(form, {"role": "dialog", "modal": "true", "name": "Convexa 2014",
                                 "labels": ["Music On", "Fullscreen", "Low Quality", "Window Size"]})
         self.assertEqual(page.script("return document.activeElement.id"), "start")
-        page.keys(Keys.TAB)
+        page.keys(Keys.TAB, Keys.TAB)
         self.assertEqual(page.script("return document.activeElement.id"), "music")
         ActionChains(browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
-        self.assertEqual(page.script("return document.activeElement.id"), "start")
+        self.assertEqual(page.script("return document.activeElement.id"), "gentle")
 
     def test_the_page_has_a_title_icon_description_and_version_and_no_console_errors(self):
         page = self.open()

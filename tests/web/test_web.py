@@ -49,7 +49,7 @@ class FormTest(unittest.TestCase):
         form = self.page.script("""
             const form = document.getElementById('setup');
             return {caption: document.getElementById('caption').textContent,
-                    labels: [...form.querySelectorAll('label, span, button')].map((e) => e.textContent),
+                    labels: [...form.querySelectorAll('.client label, .client button')].map((e) => e.textContent),
                     options: [...form.querySelectorAll('option')].map((o) => o.textContent),
                     selected: document.getElementById('size').selectedIndex,
                     checked: ['music', 'fullscreen', 'low'].map((id) => document.getElementById(id).checked),
@@ -63,13 +63,13 @@ class FormTest(unittest.TestCase):
         self.assertEqual(form["checked"], [True, False, False])
         self.assertEqual(form["defaultButton"], "Start")
 
-    def test_tab_goes_through_the_controls_in_the_templates_order_without_the_size_list(self):
+    def test_tab_goes_through_the_controls_in_the_templates_order_then_the_gentle_choice(self):
         self.page.script("document.getElementById('music').focus()")
         order = []
-        for _ in range(5):
+        for _ in range(7):
             order.append(self.page.script("return document.activeElement.id"))
             self.page.keys(Keys.TAB)
-        self.assertEqual(order, ["music", "fullscreen", "low", "exit", "start"])
+        self.assertEqual(order, ["music", "size", "fullscreen", "low", "exit", "start", "gentle"])
 
     def test_escape_exits_without_starting(self):
         self.page.keys(Keys.ESCAPE)
@@ -143,6 +143,8 @@ class OptionsTest(unittest.TestCase):
 
     def test_a_missing_picture_is_shown_in_the_page_and_the_run_goes_on(self):
         page = self.run_page("?size=320x180&no-music&low", missing={"resources/2a"})
+        page.wait_for(lambda: page.text("gesture"), "the warning")
+        page.keys("x")
         errors = page.wait_for(lambda: page.text("errors"), "the error in the page")
         self.assertIn("PNG image decoder error: '48'", errors)
         lines = page.console()
@@ -178,6 +180,8 @@ class FrameTest(unittest.TestCase):
         self.addCleanup(server.stop)
         page = Page(browser, server, "?size=320x180&no-music")
         self.addCleanup(page.close)
+        page.wait_for(lambda: page.text("gesture"), "the warning")
+        page.keys("x")
         wait_for_clock(page, capture_tool.SIZE)
         page.keys(Keys.SPACE)
         page.wait_for(lambda: page.title().endswith(" - paused"), "the pause")

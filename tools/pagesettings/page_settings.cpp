@@ -1,8 +1,10 @@
 // Writes the page's settings script (settings.js) at build time from the table the setup dialog
 // uses, so that the page's form opens in the dialog's state and lists its sizes from that one
-// source. Built by emcc and run under Node: page_settings OUTPUT.
+// source, and the scenes' windows for the seek bar from the timeline's own table. Built by emcc
+// and run under Node: page_settings OUTPUT.
 #include <cstdio>
 
+#include "scenes/scene_windows.h"
 #include "shell/settings.h"
 
 namespace {
@@ -28,7 +30,8 @@ int main(int argc, char** argv)
     const DemoSettings& opening = openingSettings;
     std::fprintf(out,
                  "// Made at build time from the program's settings table: the setup form's opening state\n"
-                 "// and its window sizes, in the list's order.\n"
+                 "// and its window sizes, in the list's order; and the scenes' windows on the timeline\n"
+                 "// (seconds), in play order.\n"
                  "const orbidaneSettings = {\n"
                  "  opening: {musicOn: %s, fullscreen: %s, lowQuality: %s, width: %d, height: %d},\n"
                  "  sizes: [\n",
@@ -37,6 +40,12 @@ int main(int argc, char** argv)
     // The texts are the dialog's own: plain ASCII without quotes or backslashes.
     for (const WindowSizeChoice& choice : windowSizeChoices)
         std::fprintf(out, "    {text: \"%s\", width: %d, height: %d},\n", choice.text, choice.width, choice.height);
+    std::fprintf(out, "  ],\n  scenes: [\n");
+    float start = 0.0f;
+    for (float end : SceneWindowEnds) {
+        std::fprintf(out, "    {start: %g, end: %g},\n", start, end);
+        start = end;
+    }
     std::fprintf(out, "  ],\n};\n");
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -13,16 +13,37 @@ const orbidaneFiles = (function () {
   // cached, and a cached file no longer listed is dropped. A file the server does not have is left
   // out, and the program reports it as it would a missing file. Exit stops the fetching; the
   // files that arrived stay cached.
-  const fetching = {all: null, controller: null, total: 0, received: 0, complete: false};
+  // `failed` holds the error that stopped the fetching until the next try.
+  const fetching = {all: null, controller: null, total: 0, received: 0, complete: false, failed: null};
+
+  const mb = (bytes) => (bytes / 1e6).toFixed(1);
 
   function showProgress() {
-    const mb = (bytes) => (bytes / 1e6).toFixed(1);
+    if (fetching.failed) return;  // the bar stays where it stopped, with the failure beside it
     const progress = byId('progress');
     progress.max = Math.max(1, fetching.total);
     progress.value = fetching.received;
     byId('progress-text').textContent = fetching.complete
       ? `The demo's files are here (${mb(fetching.total)} MB).`
       : `Fetching the demo's files: ${mb(fetching.received)} of ${mb(fetching.total)} MB`;
+  }
+
+  // The bar shows where the fetching stopped, and the failure names the button that tries again
+  // (the form's Start); it stays until the visitor acts.
+  function showFailure(error) {
+    fetching.failed = error;
+    byId('fetching').classList.add('failed');
+    byId('progress-text').textContent = fetching.total
+      ? `Stopped at ${mb(fetching.received)} of ${mb(fetching.total)} MB.`
+      : 'Stopped before the list of files came.';
+    byId('fetch-failed').textContent = failure(error, 'Start');
+    byId('fetch-failed').hidden = false;
+  }
+
+  function clearFailure() {
+    fetching.failed = null;
+    byId('fetching').classList.remove('failed');
+    byId('fetch-failed').hidden = true;
   }
 
   async function openCache() {
@@ -102,18 +123,23 @@ const orbidaneFiles = (function () {
     return all;
   }
 
-  function failure(error) {
-    return `The demo's files could not be fetched (${error.message}); Start tries again.`;
+  // `retry` is the button that tries again where the message shows.
+  function failure(error, retry) {
+    return `The demo's files could not be fetched (${error.message}); ${retry} tries again.`;
   }
 
-  // The files, fetched once; again after an Exit stopped them or the network failed.
+  // The files, fetched once; again after an Exit stopped them or the network failed. The first
+  // failure stops the rest of the fetching.
   function all() {
     if (!fetching.all) {
-      fetching.controller = new AbortController();
-      fetching.all = fetchAll(fetching.controller.signal);
-      fetching.all.catch((error) => {
-        fetching.all = null;
-        if (error.name !== 'AbortError') byId('progress-text').textContent = failure(error);
+      clearFailure();
+      const controller = fetching.controller = new AbortController();
+      const files = fetching.all = fetchAll(controller.signal);
+      files.catch((error) => {
+        if (fetching.all === files) fetching.all = null;
+        if (controller.signal.aborted) return;  // Exit stopped it
+        controller.abort();
+        showFailure(error);
       });
     }
     return fetching.all;

@@ -11,7 +11,7 @@
   const demoFiles = orbidaneFiles;    // files.js
   // Address options that only ask for a report or a way of drawing (the gentle picture among them):
   // the form still comes first, as on the command line.
-  const formOptions = ['load-times', 'scale', 'gentle'];
+  const formOptions = ['load-times', 'scale', 'gentle', 'stretch'];
   const controlsShownMilliseconds = 3000;
 
   const byId = (id) => document.getElementById(id);
@@ -150,7 +150,7 @@
                                            music ? demoFiles.decodeSoundtrack() : null,
                                            music && audioContext ? audioContext.resume() : null]);
     } catch (error) {
-      orbidanePage.showError(demoFiles.failure(error));
+      orbidanePage.showError(demoFiles.failure(error, 'Play again'));
       show('fetching', false);
       show('stage', false);
       leaveFullscreen();
@@ -174,8 +174,9 @@
   const openingSize = `${settings.opening.width} x ${settings.opening.height}`;
   const usage = `Usage: this page's address with options: ?option&option=value...
 Plays the Orbidane demo. Without options the setup form comes first; size, fullscreen, low,
-no-music, start and benchmark start the presentation at once instead (${openingSize}, high
-quality and music on unless said otherwise). For example: ?size=640x360&start=247
+no-music, start and benchmark start the presentation instead (${openingSize}, high quality
+and music on unless said otherwise), after the warning about flashing unless gentle is
+given. For example: ?size=640x360&start=247
 
   size=WxH      draw the frames at W x H pixels; the page fits the picture to the window
                 (or the screen), keeping its shape
@@ -190,12 +191,16 @@ quality and music on unless said otherwise). For example: ?size=640x360&start=24
   scale=F       draw the frames at F (0.1 to 1) times the size and stretch them: fewer pixels
                 for a slow graphics card (default 1)
   scale=auto    per scene, the largest scale that holds 30 frames per second
+  gentle        hold every part of the picture to changes too slow to flash (for viewers
+                sensitive to flashing lights; smears fast movement)
+  stretch=S     how a frame drawn below the window's size is stretched: linear (the
+                default) or edge (keeps clear edges sharper; costs more per frame)
   load-times    write where the time from Start to the first frame went to the browser's console
   help          this text
   version       the program's version
 
 Keys: Escape ends, Space pauses and resumes, Left and Right seek 10 s, Home goes back to the
-start. Moving the mouse or a tap shows the controls.`;
+start. Moving the mouse or a tap shows the controls, with a seek bar over the scenes.`;
 
   // The program's own complaint in the address's words ("--size needs ..." is "size needs ..."),
   // then the page's usage.
@@ -256,6 +261,11 @@ start. Moving the mouse or a tap shows the controls.`;
 
   function hideControls() {
     clearTimeout(hideTimer);
+    // The bar stays while the keyboard is in it: a control the focus is on is never invisible.
+    if (byId('controls').querySelector(':focus-visible')) {
+      hideTimer = setTimeout(hideControls, controlsShownMilliseconds);
+      return;
+    }
     byId('controls').classList.add('away');
     if (program && !program.ended) byId('stage').classList.add('cursor-hidden');
   }
@@ -279,7 +289,9 @@ start. Moving the mouse or a tap shows the controls.`;
   function showClock() {
     const clock = program && program.clock;
     if (!clock) return;
-    byId('time').textContent = formatTime(clockNow());
+    const now = clockNow();
+    byId('time').textContent = formatTime(now);
+    showSeekPosition(now);
     const button = byId('play-pause');
     const label = clock.paused ? 'Play' : 'Pause';
     if (button.getAttribute('aria-label') !== label) {
@@ -292,10 +304,13 @@ start. Moving the mouse or a tap shows the controls.`;
   const stage = byId('stage');
   stage.addEventListener('pointermove', (event) => { if (event.pointerType === 'mouse') showControls(); });
   stage.addEventListener('pointerdown', showControls);
+  // Tab into the bar shows it.
+  byId('controls').addEventListener('focusin', showControls);
   // A click on a button leaves the focus where it was, so that Space stays the demo's key (a tap
   // keeps its default: without it no click follows).
   for (const [id, action] of [['play-pause', () => press(' ')], ['back', () => press('ArrowLeft')],
-                              ['forward', () => press('ArrowRight')], ['fullscreen-toggle', toggleFullscreen]]) {
+                              ['forward', () => press('ArrowRight')], ['fullscreen-toggle', toggleFullscreen],
+                              ['end', () => press('Escape')]]) {
     const button = byId(id);
     button.addEventListener('pointerdown', (event) => { if (event.pointerType === 'mouse') event.preventDefault(); });
     button.addEventListener('click', (event) => {
@@ -303,6 +318,98 @@ start. Moving the mouse or a tap shows the controls.`;
       action();
     });
   }
+
+  // A key for the control the keyboard is on goes to that control, not to the demo (which listens
+  // on the document, ahead of the control): Space and Enter press a focused button, the seek
+  // bar's keys move it. This listener runs first, on the window.
+  const controlKeys = {button: [' ', 'Enter'], range: ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+                                                        'Home', 'End', 'PageUp', 'PageDown']};
+  window.addEventListener('keydown', (event) => {
+    const focused = document.activeElement;
+    if (!focused || !stage.contains(focused)) return;
+    const keys = controlKeys[focused.type];
+    if (!keys || !keys.includes(event.key)) return;
+    event.stopPropagation();
+    if (focused.id === 'seek') {
+      event.preventDefault();
+      seekByKey(event.key);
+    }
+  }, true);
+
+  // ---- The seek bar ---------------------------------------------------------------------------
+
+  const seekBar = byId('seek');
+  const timelineEnd = settings.scenes[settings.scenes.length - 1].end;
+  seekBar.max = String(timelineEnd);
+  for (const [index, scene] of settings.scenes.entries()) {
+    const mark = document.createElement('span');
+    mark.style.width = `${(100 * (scene.end - scene.start)) / timelineEnd}%`;
+    mark.title = `Scene ${index + 1}`;
+    byId('scene-marks').append(mark);
+  }
+
+  function sceneNumberAt(seconds) {
+    const index = settings.scenes.findIndex((scene) => seconds < scene.end);
+    return (index < 0 ? settings.scenes.length - 1 : index) + 1;
+  }
+
+  let seekHeld = false;  // the visitor holds the thumb: the clock does not move it meanwhile
+  function showSeekPosition(seconds) {
+    const shown = Math.min(timelineEnd, Math.max(0, seconds));
+    if (!seekHeld) seekBar.value = String(Math.floor(shown));
+    const at = seekHeld ? Number(seekBar.value) : shown;
+    byId('scene-marks').style.setProperty('--played', `${(100 * at) / timelineEnd}%`);
+    const text = `${formatTime(at)} of ${formatTime(timelineEnd)}, scene ${sceneNumberAt(at)} of ${settings.scenes.length}`;
+    if (seekBar.getAttribute('aria-valuetext') !== text) seekBar.setAttribute('aria-valuetext', text);
+  }
+
+  // One seek a frame while the thumb moves: the last place asked for wins.
+  let seekWanted = null;
+  function seekTo(seconds) {
+    if (!program || program.ended) return;
+    const first = seekWanted === null;
+    seekWanted = Math.min(timelineEnd, Math.max(0, seconds));
+    if (first) {
+      requestAnimationFrame(() => {
+        if (program && !program.ended) program.instance.ccall('backendSeek', null, ['number'], [seekWanted]);
+        seekWanted = null;
+      });
+    }
+    showControls();
+  }
+
+  // Arrows 5 s, Page Up and Down a scene, Home and End the timeline's ends.
+  function seekByKey(key) {
+    const now = clockNow() || 0;
+    const sceneStarts = settings.scenes.map((scene) => scene.start);
+    const targets = {
+      ArrowLeft: now - 5, ArrowDown: now - 5, ArrowRight: now + 5, ArrowUp: now + 5, Home: 0, End: timelineEnd,
+      PageUp: sceneStarts.filter((start) => start < now - 1).pop() || 0,
+      PageDown: sceneStarts.find((start) => start > now) || timelineEnd,
+    };
+    seekBar.value = String(Math.floor(targets[key]));
+    seekTo(targets[key]);
+  }
+
+  // The time a mouse over the bar points at, where it points: what a click there goes to.
+  const thumbWidth = 16;  // the CSS's: the thumb's centre travels the bar less half a thumb each end
+  seekBar.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse') return;
+    const box = seekBar.getBoundingClientRect();
+    const share = (event.clientX - box.left - thumbWidth / 2) / (box.width - thumbWidth);
+    const seconds = Math.min(1, Math.max(0, share)) * timelineEnd;
+    const hover = byId('seek-hover');
+    hover.textContent = `${formatTime(seconds)} \u00b7 Scene ${sceneNumberAt(seconds)}`;
+    hover.style.left = `${event.clientX - box.left}px`;
+    hover.hidden = false;
+  });
+  seekBar.addEventListener('pointerleave', () => { byId('seek-hover').hidden = true; });
+  seekBar.addEventListener('pointerdown', () => { seekHeld = true; });
+  for (const type of ['pointerup', 'pointercancel', 'change'])
+    seekBar.addEventListener(type, () => { seekHeld = false; });
+  // After the mouse the keys are the demo's again, as after a click on a button.
+  seekBar.addEventListener('pointerup', (event) => { if (event.pointerType === 'mouse') seekBar.blur(); });
+  seekBar.addEventListener('input', () => seekTo(Number(seekBar.value)));
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -316,9 +423,11 @@ start. Moving the mouse or a tap shows the controls.`;
 
   // ---- After a run: Play again, Settings ------------------------------------------------------
 
+  // The focus goes to the next thing to do, not to the page's body.
   function afterRun(again) {
     show('again', again && lastRun);
     show('after', true);
+    byId(again && lastRun ? 'again' : 'settings').focus();
   }
 
   byId('again').addEventListener('click', () => {
@@ -331,54 +440,78 @@ start. Moving the mouse or a tap shows the controls.`;
     openForm();
   });
 
-  // ---- Address runs: a click or key first where the browser asks for one ----------------------
+  // ---- Address runs: the warning, and a click or key where the browser asks for one -----------
+
+  // The program's own parser (it stops at --version): a bad option is told before anything
+  // else, as on the command line. True when the address is sound.
+  async function addressAccepted(args) {
+    printed = [];
+    const status = (await newProgram()).callMain(programArguments(args).concat('--version'));
+    const lines = printed;
+    printed = null;
+    if (status) showUsage(lines, status);
+    return !status;
+  }
+
+  // Words for the pointer the visitor has.
+  function startWords() {
+    return matchMedia('(pointer: coarse)').matches ? 'Tap to start' : 'Click or press a key to start';
+  }
 
   async function startFromAddress(args) {
     const runArgs = {args, fullscreen: args.includes('--fullscreen')};
-    if (!runArgs.fullscreen && !(wantsMusic(args) && soundHeldBack())) {
+    const flashes = !['--gentle', '--help', '--version'].some((option) => args.includes(option));
+    if (!flashes && !runArgs.fullscreen && !(wantsMusic(args) && soundHeldBack())) {
       run(runArgs);
       return;
     }
-    // The program's own parser first (it stops at --version), so that a bad option is told
-    // without a click.
-    printed = [];
-    const status = (await newProgram()).callMain(programArguments(args).concat('--version'));
-    if (status) {
-      showUsage(printed, status);
-      printed = null;
-      return;
-    }
-    printed = null;
-    // Sound and clock start together from the gesture, at the start time; fullscreen needs it too.
+    if (!(await addressAccepted(args))) return;
+    // Sound and clock start together from the gesture, at the start time; fullscreen needs it
+    // too. A run that can flash says so first, with the gentle picture as the other way in.
     show('stage', true);
     show('gesture', true);
+    show('gesture-warning', flashes);
+    show('begin-gentle', flashes);
+    byId('begin').textContent = startWords();
     demoFiles.all();
     if (wantsMusic(args)) demoFiles.decodeSoundtrack();
-    const begin = (event) => {
-      if (event.type === 'keydown' && (event.key === 'Escape' || event.repeat)) return;
+    const begin = (event, gentle) => {
+      if (event.type === 'keydown' &&
+          (['Escape', 'Tab', 'Shift', 'Control', 'Alt', 'Meta'].includes(event.key) || event.repeat))
+        return;
       event.preventDefault();
       document.removeEventListener('keydown', begin);
       byId('gesture').removeEventListener('click', begin);
+      byId('begin-gentle').removeEventListener('click', beginGentle);
       show('gesture', false);
-      inGesture(runArgs);
-      fullscreenRun = runArgs.fullscreen;
-      run(runArgs);
+      const chosen = gentle ? {args: args.concat('--gentle'), fullscreen: runArgs.fullscreen} : runArgs;
+      inGesture(chosen);
+      fullscreenRun = chosen.fullscreen;
+      run(chosen);
+    };
+    const beginGentle = (event) => {
+      event.stopPropagation();
+      begin(event, true);
     };
     document.addEventListener('keydown', begin);
     byId('gesture').addEventListener('click', begin);
-    byId('gesture').focus();
+    byId('begin-gentle').addEventListener('click', beginGentle);
+    byId('begin').focus();
   }
 
   // ---- The setup form -------------------------------------------------------------------------
 
   const form = byId('setup');
   let reportArgs = [];
+  let gentleAsked = false;  // ?gentle: the form opens with the gentle picture ticked
 
   function openForm() {
     const opening = settings.opening;
     byId('music').checked = opening.musicOn;
     byId('fullscreen').checked = opening.fullscreen;
     byId('low').checked = opening.lowQuality;
+    // A browser asked for less motion opens the form with the gentle picture ticked.
+    byId('gentle').checked = gentleAsked || matchMedia('(prefers-reduced-motion: reduce)').matches;
     byId('size').selectedIndex = Math.max(0, settings.sizes.findIndex(
       (size) => size.width === opening.width && size.height === opening.height));
     form.hidden = false;
@@ -396,6 +529,7 @@ start. Moving the mouse or a tap shows the controls.`;
     if (byId('fullscreen').checked) args.push('--fullscreen');
     if (byId('low').checked) args.push('--low');
     if (!byId('music').checked) args.push('--no-music');
+    if (byId('gentle').checked) args.push('--gentle');
     const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked};
     inGesture(runArgs);
     fullscreenRun = runArgs.fullscreen;
@@ -422,8 +556,9 @@ start. Moving the mouse or a tap shows the controls.`;
       event.preventDefault();
       exitFromForm();
     } else if (event.key === 'Tab') {
-      const first = byId('music');
-      const last = byId('start');
+      const controls = [...form.querySelectorAll('input, select, button')];
+      const first = controls[0];
+      const last = controls[controls.length - 1];
       if (event.shiftKey && document.activeElement === first) {
         event.preventDefault();
         last.focus();
@@ -447,7 +582,7 @@ start. Moving the mouse or a tap shows the controls.`;
     option.textContent = size.text;
     byId('size').append(option);
   }
-  form.addEventListener('submit', (event) => {
+  byId('setup-form').addEventListener('submit', (event) => {
     event.preventDefault();
     startFromForm();
   });
@@ -512,7 +647,6 @@ start. Moving the mouse or a tap shows the controls.`;
       byId('ended').textContent = 'The demo has ended.';
       show('ended', true);
       afterRun(true);
-      byId('again').focus();
     },
     firstFrameShown() {
       if (!performance.getEntriesByName('orbidane-first-frame').length) performance.mark('orbidane-first-frame');
@@ -559,6 +693,11 @@ start. Moving the mouse or a tap shows the controls.`;
     startFromAddress(args);
     return;
   }
-  reportArgs = args;
+  gentleAsked = args.includes('--gentle');
+  reportArgs = args.filter((arg) => arg !== '--gentle');
+  if (reportArgs.length) {
+    addressAccepted(args).then((accepted) => { if (accepted) openForm(); });
+    return;
+  }
   openForm();
 })();
