@@ -147,9 +147,11 @@ FlashChecker::FlashChecker(int width, int height, int fps, long reportFrom)
     pixelsRising_.assign(cells, 0);
     pixelsFalling_.assign(cells, 0);
     constexpr size_t fields = static_cast<size_t>(FieldPositions) * FieldPositions;
+    for (CellMoves& moves : cells_) {
+        moves.frame.assign(cells, Never);
+        moves.direction.assign(cells, 0);
+    }
     for (int rule = 0; rule < RuleCount; ++rule) {
-        cells_[rule].frame.assign(cells, Never);
-        cells_[rule].direction.assign(cells, 0);
         fields_[rule].direction.assign(fields, 0);
         fields_[rule].frames.assign(fields * RingSize, Never);
         fields_[rule].shares.assign(fields * RingSize, 0.0f);
@@ -236,11 +238,10 @@ void FlashChecker::trackCells()
         if (move != 0) {
             const bool fromRed = move > 0 ? lowRed_[c] : highRed_[c];
             lowRed_[c] = highRed_[c] = red;
-            for (int rule = 0; rule < RuleCount; ++rule)
-                if (static_cast<Rule>(rule) == Rule::General ||
-                    (static_cast<Rule>(rule) == Rule::Red && (fromRed || red))) {
-                    cells_[rule].frame[c] = static_cast<int32_t>(frame_);
-                    cells_[rule].direction[c] = static_cast<int8_t>(move);
+            for (const Rule rule : {Rule::General, Rule::Red})
+                if (rule == Rule::General || fromRed || red) {
+                    cells_[static_cast<int>(rule)].frame[c] = static_cast<int32_t>(frame_);
+                    cells_[static_cast<int>(rule)].direction[c] = static_cast<int8_t>(move);
                 }
             continue;
         }

@@ -74,7 +74,7 @@ private:
         std::vector<int> cell;
         std::vector<float> weight;
     };
-    // Per cell, for one rule: its latest transition's frame and direction.
+    // Per cell, for the general or the red rule: its latest transition's frame and direction.
     struct CellMoves {
         std::vector<int32_t> frame;
         std::vector<int8_t> direction;
@@ -114,7 +114,7 @@ private:
     std::vector<int> summedPixels_;  // summed-area table of the pixels per cell
     std::vector<int> pixelsRising_;  // per cell, its pixels that rose in this frame
     std::vector<int> pixelsFalling_;
-    CellMoves cells_[RuleCount];
+    CellMoves cells_[2];  // the general and the red rule's; patterns are judged by pixels
     FieldMoves fields_[RuleCount];
     std::vector<float> made_;  // per field, the share of its transition in this frame, or 0
     std::vector<int> rising_;  // per cell, 1 when it rose lately, else 0
