@@ -12,36 +12,38 @@ install(DIRECTORY ${ORBIDANE_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES packaging/orbidane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORBIDANE_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
-# The Debian package names who made it and where it is published; scripts/package gives both.
+# The manual pages compressed and the copyright file; the Debian package also names who made it
+# and where it is published (scripts/package gives both), and with them gets the changelog and the
+# AppStream entry. All made from the sources whenever CMake configures (a changed source file
+# configures again).
 set(ORBIDANE_PACKAGE_MAINTAINER "" CACHE STRING "The package's Maintainer field, NAME <ADDRESS>")
 set(ORBIDANE_HOMEPAGE "" CACHE STRING "The https:// address the release is published at, ending in /")
-if(ORBIDANE_PACKAGE_MAINTAINER AND ORBIDANE_HOMEPAGE)
-  # The changelog, compressed manual pages, copyright file and AppStream entry, made from the
-  # sources whenever CMake configures (a changed CHANGELOG.md or manual page configures again).
-  set(deb_files ${PROJECT_BINARY_DIR}/deb-files)
-  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE commit_time
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT commit_time)
-    set(commit_time 0)
-  endif()
-  file(REMOVE_RECURSE ${deb_files})
-  execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/deb-files --out ${deb_files} --version ${PROJECT_VERSION}
-            --maintainer ${ORBIDANE_PACKAGE_MAINTAINER} --homepage ${ORBIDANE_HOMEPAGE} --time ${commit_time}
-    RESULT_VARIABLE made)
-  if(NOT made EQUAL 0)
-    message(FATAL_ERROR "packaging/deb-files failed (see above)")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-    ${PROJECT_SOURCE_DIR}/packaging/orbidane.6 ${PROJECT_SOURCE_DIR}/packaging/orbidane-capture.6
-    ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in
-    ${PROJECT_SOURCE_DIR}/packaging/deb-files)
-  install(FILES ${deb_files}/orbidane.6.gz ${deb_files}/orbidane-capture.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES ${deb_files}/changelog.gz ${deb_files}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbidane)
-  file(GLOB metainfo ${deb_files}/*.metainfo.xml)
+set(deb_files ${PROJECT_BINARY_DIR}/deb-files)
+set(identity "")
+if(ORBIDANE_PACKAGE_MAINTAINER OR ORBIDANE_HOMEPAGE)
+  set(identity --maintainer ${ORBIDANE_PACKAGE_MAINTAINER} --homepage ${ORBIDANE_HOMEPAGE})
+endif()
+execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE commit_time
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT commit_time)
+  set(commit_time 0)
+endif()
+file(REMOVE_RECURSE ${deb_files})
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/deb-files --out ${deb_files} --version ${PROJECT_VERSION}
+                        --time ${commit_time} ${identity} RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "packaging/deb-files failed (see above)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  ${PROJECT_SOURCE_DIR}/packaging/orbidane.6 ${PROJECT_SOURCE_DIR}/packaging/orbidane-capture.6
+  ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in
+  ${PROJECT_SOURCE_DIR}/packaging/deb-files)
+install(FILES ${deb_files}/orbidane.6.gz ${deb_files}/orbidane-capture.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+file(GLOB package_docs ${deb_files}/copyright ${deb_files}/changelog.gz)
+install(FILES ${package_docs} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbidane)
+file(GLOB metainfo ${deb_files}/*.metainfo.xml)
+if(metainfo)
   install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-else()
-  install(FILES packaging/orbidane.6 packaging/orbidane-capture.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
 set(CPACK_GENERATOR DEB)
