@@ -67,8 +67,8 @@ class ReleaseTest(unittest.TestCase):
     def test_checksums_cover_every_other_file_and_match(self):
         with open(self.path("SHA256SUMS")) as sums:
             listed = dict(reversed(line.split()) for line in sums if line.strip())
-        files = {os.path.relpath(path, self.folder) for path in glob.glob(os.path.join(self.folder, "**"), recursive=True)
-                 if os.path.isfile(path)}
+        files = {os.path.relpath(path, self.folder)
+                 for path in glob.glob(os.path.join(self.folder, "**"), recursive=True) if os.path.isfile(path)}
         self.assertEqual(set(listed), files - {"SHA256SUMS"})
         for name, digest in listed.items():
             with open(self.path(name), "rb") as file:
