@@ -360,7 +360,7 @@ class InstallTest(ShellTest):
             self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
             for path in ("bin/orbidane", "bin/orbidane-capture", "share/orbidane/resources/m",
                          "share/orbidane/resources/2a", "share/icons/hicolor/256x256/apps/orbidane.png",
-                         "share/man/man6/orbidane.6", "share/man/man6/orbidane-capture.6"):
+                         "share/man/man6/orbidane.6.gz", "share/man/man6/orbidane-capture.6.gz"):
                 self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
             desktop = os.path.join(prefix, "share/applications/orbidane.desktop")
             validation = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
@@ -381,8 +381,11 @@ class PackageTest(unittest.TestCase):
         # The script builds (nothing to do after the suite's own build), then packages build/. The
         # suite's run has installed the packages: asking the package manager again would make the
         # test fail whenever another job holds its lock.
+        # The package names its maker and homepage; these stand for the caller's when not given.
+        env = {"DEBFULLNAME": "Orbidane package test", "DEBEMAIL": "package-test@orbidane.example.org",
+               "ORBIDANE_HOMEPAGE": "https://orbidane.example.org/", **os.environ}
         made = subprocess.run([os.path.join(SOURCE_ROOT, "scripts", "package"), "--no-deps"], capture_output=True,
-                              text=True)
+                              text=True, env=env)
         self.assertEqual(made.returncode, 0, made.stdout[-2000:] + made.stderr[-2000:])
         deb = made.stdout.splitlines()[-1]
         self.assertRegex(os.path.basename(deb), r"^orbidane_\d+\.\d+\.\d+_amd64\.deb$")
@@ -390,7 +393,7 @@ class PackageTest(unittest.TestCase):
             contents = subprocess.run(["dpkg-deb", "-c", deb], check=True, capture_output=True, text=True).stdout
             for path in ("./usr/bin/orbidane", "./usr/bin/orbidane-capture", "./usr/share/orbidane/resources/m",
                          "./usr/share/orbidane/resources/9b", "./usr/share/applications/orbidane.desktop",
-                         "./usr/share/icons/hicolor/256x256/apps/orbidane.png", "./usr/share/man/man6/orbidane.6"):
+                         "./usr/share/icons/hicolor/256x256/apps/orbidane.png", "./usr/share/man/man6/orbidane.6.gz"):
                 self.assertRegex(contents, r"\s" + re.escape(path) + r"\n", path)
             depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], check=True, capture_output=True,
                                      text=True).stdout

@@ -1,6 +1,8 @@
 """scripts/release into a scratch folder: exactly the release's files, checksums that match them, and
 one version (the CMake project's) in every artefact: the Linux program's --version, the package's
-control file, the Windows programs' version resources and --version under Wine, the web page."""
+control file, the Windows programs' version resources and --version under Wine, the web page; and a
+package that Debian's checks (lintian, appstreamcli) pass."""
+import glob
 import hashlib
 import os
 import re
@@ -15,6 +17,9 @@ SOURCE = os.environ["ORBIDANE_SOURCE"]
 VERSION = os.environ["ORBIDANE_VERSION"]
 WINE_RUN = os.path.join(SOURCE, "build-windows", "x86_64", "wine-run")
 FIXED_FILE_INFO = struct.pack("<I", 0xFEEF04BD)
+# Who makes the package and where it is published, unless the caller says.
+PUBLISHER = {"DEBFULLNAME": "Orbidane release test", "DEBEMAIL": "release-test@orbidane.example.org",
+             "ORBIDANE_HOMEPAGE": "https://orbidane.example.org/"}
 
 
 def version_resource(program):
@@ -39,8 +44,9 @@ class ReleaseTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="orbidane-release-")
+        cls.env = {**PUBLISHER, **os.environ}
         subprocess.run([os.path.join(SOURCE, "scripts", "release"), cls.scratch.name], check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, env=cls.env)
         cls.folder = os.path.join(cls.scratch.name, f"orbidane-{VERSION}")
         cls.deb = next(name for name in os.listdir(cls.folder) if name.endswith(".deb"))
 
@@ -55,12 +61,15 @@ class ReleaseTest(unittest.TestCase):
         self.assertRegex(self.deb, rf"^orbidane_{re.escape(VERSION)}_[a-z0-9]+\.deb$")
         self.assertEqual(sorted(os.listdir(self.folder)), sorted([
             self.deb, f"orbidane-{VERSION}-windows-x86_64.zip", f"orbidane-{VERSION}-windows-i686.zip",
-            f"orbidane-{VERSION}-web.tar.gz", "RELEASE-NOTES.md", "SHA256SUMS"]))
+            f"orbidane-{VERSION}-web.tar.gz", "RELEASE-NOTES.md", "SHA256SUMS", "screenshots"]))
+        self.assertEqual(sorted(os.listdir(self.path("screenshots"))), [f"scene-{n}.jpg" for n in range(1, 10)])
 
     def test_checksums_cover_every_other_file_and_match(self):
         with open(self.path("SHA256SUMS")) as sums:
             listed = dict(reversed(line.split()) for line in sums if line.strip())
-        self.assertEqual(set(listed), set(os.listdir(self.folder)) - {"SHA256SUMS"})
+        files = {os.path.relpath(path, self.folder)
+                 for path in glob.glob(os.path.join(self.folder, "**"), recursive=True) if os.path.isfile(path)}
+        self.assertEqual(set(listed), files - {"SHA256SUMS"})
         for name, digest in listed.items():
             with open(self.path(name), "rb") as file:
                 self.assertEqual(hashlib.sha256(file.read()).hexdigest(), digest, name)
@@ -80,6 +89,28 @@ class ReleaseTest(unittest.TestCase):
             said = subprocess.run([os.path.join(unpacked, "usr", "bin", "orbidane"), "--version"], check=True,
                                   capture_output=True, text=True).stdout
         self.assertEqual(said, f"orbidane {VERSION}\n")
+
+    def test_debian_checks_pass_the_package(self):
+        lintian = subprocess.run(["lintian", self.path(self.deb)], capture_output=True, text=True)
+        findings = [line for line in lintian.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual((lintian.returncode, findings), (0, []), lintian.stdout + lintian.stderr)
+        control = subprocess.run(["dpkg-deb", "-f", self.path(self.deb), "Depends", "Maintainer", "Homepage"],
+                                 check=True, capture_output=True, text=True).stdout
+        # SDL loads the GL and EGL libraries at run time: the package names them and a driver.
+        self.assertRegex(control, r"Depends: libgl1, libegl1, libgl1-mesa-dri \| libglx-vendor, ")
+        self.assertIn(f"Maintainer: {self.env['DEBFULLNAME']} <{self.env['DEBEMAIL']}>", control)
+        homepage = self.env["ORBIDANE_HOMEPAGE"]
+        self.assertIn(f"Homepage: {homepage}", control)
+        with tempfile.TemporaryDirectory(prefix="orbidane-deb-") as unpacked:
+            subprocess.run(["dpkg-deb", "-x", self.path(self.deb), unpacked], check=True)
+            [metainfo] = glob.glob(os.path.join(unpacked, "usr", "share", "metainfo", "*.metainfo.xml"))
+            validate = subprocess.run(["appstreamcli", "validate", "--no-net", "--strict", metainfo],
+                                      capture_output=True, text=True)
+            self.assertEqual(validate.returncode, 0, validate.stdout + validate.stderr)
+            with open(metainfo) as file:
+                images = re.findall(r"<image[^>]*>([^<]*)</image>", file.read())
+        # Each screenshot is one of the release's, at its place under the homepage.
+        self.assertEqual(images, [f"{homepage}screenshots/scene-{n}.jpg" for n in range(1, 10)])
 
     def test_windows_programs_state_the_version(self):
         for arch in ("x86_64", "i686"):

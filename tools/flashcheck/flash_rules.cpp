@@ -16,6 +16,8 @@ constexpr float SaturatedRed = 0.8f;  // R / (R + G + B)
 constexpr int TransitionsToFail = 7;  // more than three flashes
 constexpr double FieldShare = 0.25;   // of a 10-degree field
 constexpr int CellsPerFieldSide = 8;
+constexpr int Cells = 3 * CellsPerFieldSide;  // each way: 1024 x 768 is three fields of 341 x 256
+constexpr int FieldPositions = Cells - CellsPerFieldSide + 1;
 constexpr double TogetherSeconds = 0.05;
 constexpr int32_t Never = INT32_MIN / 2;
 
@@ -33,198 +35,302 @@ const std::array<float, 256>& linearTable()
     return table;
 }
 
-int scaled(int size, int of, int reference)
+float luminanceOf(float r, float g, float b)
 {
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(size) * of / reference)));
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
 }
 
 // The summed-area table of per-cell values: entry (x, y) sums the cells left of x and above y.
-void sumAreas(const std::vector<int>& values, int columns, int rows, std::vector<int>& summed)
+void sumAreas(const std::vector<int>& values, std::vector<int>& summed)
 {
-    const int stride = columns + 1;
-    summed.assign(static_cast<size_t>(stride) * (rows + 1), 0);
-    for (int y = 0; y < rows; ++y) {
+    constexpr int stride = Cells + 1;
+    summed.assign(static_cast<size_t>(stride) * stride, 0);
+    for (int y = 0; y < Cells; ++y) {
         int row = 0;
-        for (int x = 0; x < columns; ++x) {
-            row += values[static_cast<size_t>(y) * columns + x];
+        for (int x = 0; x < Cells; ++x) {
+            row += values[static_cast<size_t>(y) * Cells + x];
             summed[static_cast<size_t>(y + 1) * stride + x + 1] = summed[static_cast<size_t>(y) * stride + x + 1] + row;
         }
     }
 }
 
-int areaOf(const std::vector<int>& summed, int columns, int left, int top, int across, int down)
+// The sum over the field whose top left cell is (left, top).
+int fieldSum(const std::vector<int>& summed, int left, int top)
 {
-    const auto at = [&](int x, int y) { return summed[static_cast<size_t>(y) * (columns + 1) + x]; };
-    return at(left + across, top + down) - at(left, top + down) - at(left + across, top) + at(left, top);
-}
-
-// Which cell each pixel along one axis falls in: cells of `cell` pixels, the last one taking the
-// remainder.
-std::vector<int> cellIndices(int side, int cell, int cells)
-{
-    std::vector<int> indices(static_cast<size_t>(side));
-    for (int i = 0; i < side; ++i)
-        indices[static_cast<size_t>(i)] = std::min(i / cell, cells - 1);
-    return indices;
+    const auto at = [&](int x, int y) { return summed[static_cast<size_t>(y) * (Cells + 1) + x]; };
+    constexpr int side = CellsPerFieldSide;
+    return at(left + side, top + side) - at(left, top + side) - at(left + side, top) + at(left, top);
 }
 
 }  // namespace
 
 const char* ruleName(Rule rule)
 {
-    return rule == Rule::General ? "general" : "red";
+    switch (rule) {
+    case Rule::General:
+        return "general";
+    case Rule::Red:
+        return "red";
+    case Rule::Pattern:
+        return "pattern";
+    }
+    return "";
+}
+
+void FlashChecker::Swings::reset(size_t count)
+{
+    direction.assign(count, 0);
+    low.assign(count, 0.0f);
+    high.assign(count, 0.0f);
+}
+
+int FlashChecker::Swings::follow(size_t i, float luminance)
+{
+    // A transition reverses the last move (or is the first one) by the full change, with the
+    // darker state below the limit; otherwise the value only extends its extremes.
+    const int8_t move = direction[i] <= 0 && luminance - low[i] >= Change && low[i] < DarkerBelow       ? 1
+                        : direction[i] >= 0 && high[i] - luminance >= Change && luminance < DarkerBelow ? -1
+                                                                                                        : 0;
+    if (move != 0) {
+        direction[i] = move;
+        low[i] = high[i] = luminance;
+        return move;
+    }
+    low[i] = std::min(low[i], luminance);
+    high[i] = std::max(high[i], luminance);
+    return 0;
+}
+
+FlashChecker::Coverage FlashChecker::cover(int side)
+{
+    Coverage coverage;
+    const double cell = static_cast<double>(side) / Cells;
+    coverage.first.push_back(0);
+    for (int i = 0; i < side; ++i) {
+        for (int k = static_cast<int>(static_cast<long>(i) * Cells / side); k < Cells && k * cell < i + 1; ++k) {
+            const double overlap = std::min(i + 1.0, (k + 1) * cell) - std::max(static_cast<double>(i), k * cell);
+            if (overlap > 0.0) {
+                coverage.cell.push_back(k);
+                coverage.weight.push_back(static_cast<float>(overlap));
+            }
+        }
+        coverage.first.push_back(static_cast<int>(coverage.cell.size()));
+    }
+    return coverage;
 }
 
 FlashChecker::FlashChecker(int width, int height, int fps, long reportFrom)
     : width_(width), height_(height), fps_(std::max(1, fps)), reportFrom_(reportFrom),
-      fieldWidth_(std::min(width, scaled(width, 341, 1024))), fieldHeight_(std::min(height, scaled(height, 256, 768))),
-      cellWidth_(std::max(1, fieldWidth_ / CellsPerFieldSide)),
-      cellHeight_(std::max(1, fieldHeight_ / CellsPerFieldSide)), columns_(std::max(1, width / cellWidth_)),
-      rows_(std::max(1, height / cellHeight_)), fieldColumns_(columns_ - std::min(columns_, CellsPerFieldSide) + 1),
-      fieldRows_(rows_ - std::min(rows_, CellsPerFieldSide) + 1),
-      together_(std::max(1, static_cast<int>(std::lround(TogetherSeconds * fps_)))),
-      columnOf_(cellIndices(width, cellWidth_, columns_)), rowOf_(cellIndices(height, cellHeight_, rows_))
+      together_(std::max(1, static_cast<int>(std::lround(TogetherSeconds * fps_)))), across_(cover(width)),
+      down_(cover(height)), cellArea_(static_cast<float>(static_cast<double>(width) * height / (Cells * Cells)))
 {
-    const size_t cells = static_cast<size_t>(columns_) * rows_;
-    cellPixels_.assign(cells, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            ++cellPixels_[static_cast<size_t>(rowOf_[y]) * columns_ + columnOf_[x]];
-    sumAreas(cellPixels_, columns_, rows_, summedPixels_);
+    constexpr size_t cells = static_cast<size_t>(Cells) * Cells;
+    rowSums_.assign(Cells * 3, 0.0f);
     sums_.assign(cells * 3, 0.0f);
-    direction_.assign(cells, 0);
-    low_.assign(cells, 0.0f);
-    high_.assign(cells, 0.0f);
+    cellSwings_.reset(cells);
     lowRed_.assign(cells, 0);
     highRed_.assign(cells, 0);
-    const size_t fields = static_cast<size_t>(fieldColumns_) * fieldRows_;
+    const size_t pixels = static_cast<size_t>(width) * height;
+    pixelSwings_.reset(pixels);
+    cellOfPixel_.resize(pixels);
+    std::vector<int> cellPixels(cells, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The cell holding the pixel's centre.
+            const int column = static_cast<int>((2L * x + 1) * Cells / (2L * width));
+            const int row = static_cast<int>((2L * y + 1) * Cells / (2L * height));
+            const int cell = row * Cells + column;
+            cellOfPixel_[static_cast<size_t>(y) * width + x] = cell;
+            ++cellPixels[static_cast<size_t>(cell)];
+        }
+    sumAreas(cellPixels, summedPixels_);
+    pixelsRising_.assign(cells, 0);
+    pixelsFalling_.assign(cells, 0);
+    constexpr size_t fields = static_cast<size_t>(FieldPositions) * FieldPositions;
+    for (CellMoves& moves : cells_) {
+        moves.frame.assign(cells, Never);
+        moves.direction.assign(cells, 0);
+    }
     for (int rule = 0; rule < RuleCount; ++rule) {
-        cells_[rule].frame.assign(cells, Never);
-        cells_[rule].direction.assign(cells, 0);
         fields_[rule].direction.assign(fields, 0);
         fields_[rule].frames.assign(fields * RingSize, Never);
         fields_[rule].shares.assign(fields * RingSize, 0.0f);
         fields_[rule].next.assign(fields, 0);
     }
+    made_.assign(fields, 0.0f);
     rising_.assign(cells, 0);
     falling_.assign(cells, 0);
 }
 
 void FlashChecker::addFrame(const uint8_t* rgb)
 {
+    averageCells(rgb);
+    trackCells();
+    findFieldTransitions(Rule::General);
+    judge(Rule::General);
+    findFieldTransitions(Rule::Red);
+    judge(Rule::Red);
+    findPatternTransitions();
+    judge(Rule::Pattern);
+    ++frame_;
+}
+
+// Each cell's linear light by area, and each pixel's own swing.
+void FlashChecker::averageCells(const uint8_t* rgb)
+{
     const std::array<float, 256>& linear = linearTable();
     std::fill(sums_.begin(), sums_.end(), 0.0f);
+    std::fill(pixelsRising_.begin(), pixelsRising_.end(), 0);
+    std::fill(pixelsFalling_.begin(), pixelsFalling_.end(), 0);
     for (int y = 0; y < height_; ++y) {
-        float* row = &sums_[static_cast<size_t>(rowOf_[y]) * columns_ * 3];
+        std::fill(rowSums_.begin(), rowSums_.end(), 0.0f);
         const uint8_t* in = rgb + static_cast<size_t>(y) * width_ * 3;
+        const size_t rowStart = static_cast<size_t>(y) * width_;
         for (int x = 0; x < width_; ++x, in += 3) {
-            float* cell = row + 3 * columnOf_[x];
-            cell[0] += linear[in[0]];
-            cell[1] += linear[in[1]];
-            cell[2] += linear[in[2]];
+            const float r = linear[in[0]];
+            const float g = linear[in[1]];
+            const float b = linear[in[2]];
+            for (int e = across_.first[x]; e < across_.first[x + 1]; ++e) {
+                float* cell = &rowSums_[static_cast<size_t>(across_.cell[e]) * 3];
+                const float w = across_.weight[e];
+                cell[0] += w * r;
+                cell[1] += w * g;
+                cell[2] += w * b;
+            }
+            const size_t pixel = rowStart + x;
+            const float luminance = luminanceOf(r, g, b);
+            if (frame_ == 0) {
+                pixelSwings_.low[pixel] = pixelSwings_.high[pixel] = luminance;
+                continue;
+            }
+            const int move = pixelSwings_.follow(pixel, luminance);
+            if (move > 0)
+                ++pixelsRising_[static_cast<size_t>(cellOfPixel_[pixel])];
+            else if (move < 0)
+                ++pixelsFalling_[static_cast<size_t>(cellOfPixel_[pixel])];
+        }
+        for (int e = down_.first[y]; e < down_.first[y + 1]; ++e) {
+            float* row = &sums_[static_cast<size_t>(down_.cell[e]) * Cells * 3];
+            const float w = down_.weight[e];
+            for (int i = 0; i < Cells * 3; ++i)
+                row[i] += w * rowSums_[static_cast<size_t>(i)];
         }
     }
-    trackCells();
-    for (int rule = 0; rule < RuleCount; ++rule)
-        checkFields(static_cast<Rule>(rule));
-    ++frame_;
 }
 
 void FlashChecker::trackCells()
 {
-    const size_t cells = cellPixels_.size();
-    for (size_t c = 0; c < cells; ++c) {
-        const float r = sums_[3 * c] / cellPixels_[c];
-        const float g = sums_[3 * c + 1] / cellPixels_[c];
-        const float b = sums_[3 * c + 2] / cellPixels_[c];
-        const float luminance = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    for (size_t c = 0; c < lowRed_.size(); ++c) {
+        const float r = sums_[3 * c] / cellArea_;
+        const float g = sums_[3 * c + 1] / cellArea_;
+        const float b = sums_[3 * c + 2] / cellArea_;
+        const float luminance = luminanceOf(r, g, b);
         const float sum = r + g + b;
         const uint8_t red = sum > 0.0f && r >= SaturatedRed * sum;
         if (frame_ == 0) {
-            low_[c] = high_[c] = luminance;
+            cellSwings_.low[c] = cellSwings_.high[c] = luminance;
             lowRed_[c] = highRed_[c] = red;
             continue;
         }
-        // A transition reverses the last move (or is the first one) by the full change, with the
-        // darker state below the limit; otherwise the cell only extends its extremes.
-        const bool rises = direction_[c] <= 0 && luminance - low_[c] >= Change && low_[c] < DarkerBelow;
-        const bool falls = !rises && direction_[c] >= 0 && high_[c] - luminance >= Change && luminance < DarkerBelow;
-        if (rises || falls) {
-            const bool fromRed = rises ? lowRed_[c] : highRed_[c];
-            direction_[c] = rises ? 1 : -1;
-            low_[c] = high_[c] = luminance;
+        const float low = cellSwings_.low[c];
+        const float high = cellSwings_.high[c];
+        const int move = cellSwings_.follow(c, luminance);
+        if (move != 0) {
+            const bool fromRed = move > 0 ? lowRed_[c] : highRed_[c];
             lowRed_[c] = highRed_[c] = red;
-            for (int rule = 0; rule < RuleCount; ++rule)
-                if (static_cast<Rule>(rule) == Rule::General || fromRed || red) {
-                    cells_[rule].frame[c] = static_cast<int32_t>(frame_);
-                    cells_[rule].direction[c] = direction_[c];
+            for (const Rule rule : {Rule::General, Rule::Red})
+                if (rule == Rule::General || fromRed || red) {
+                    cells_[static_cast<int>(rule)].frame[c] = static_cast<int32_t>(frame_);
+                    cells_[static_cast<int>(rule)].direction[c] = static_cast<int8_t>(move);
                 }
             continue;
         }
-        if (luminance > high_[c]) {
-            high_[c] = luminance;
+        if (luminance > high)
             highRed_[c] = red;
-        }
-        if (luminance < low_[c]) {
-            low_[c] = luminance;
+        if (luminance < low)
             lowRed_[c] = red;
-        }
     }
 }
 
-// Each field's transition, if its cells make one together, and whether one made too many in the
-// period ending with this frame.
-void FlashChecker::checkFields(Rule rule)
+// Each field's transition of its mean, if its cells make one together.
+void FlashChecker::findFieldTransitions(Rule rule)
 {
     const CellMoves& moves = cells_[static_cast<int>(rule)];
     FieldMoves& fields = fields_[static_cast<int>(rule)];
+    std::fill(made_.begin(), made_.end(), 0.0f);
     bool any = false;
-    for (size_t c = 0; c < cellPixels_.size(); ++c) {
+    for (size_t c = 0; c < rising_.size(); ++c) {
         const bool lately = moves.frame[c] > frame_ - together_;
-        rising_[c] = lately && moves.direction[c] > 0 ? cellPixels_[c] : 0;
-        falling_[c] = lately && moves.direction[c] < 0 ? cellPixels_[c] : 0;
+        rising_[c] = lately && moves.direction[c] > 0;
+        falling_[c] = lately && moves.direction[c] < 0;
         any = any || lately;
     }
-    if (any) {
-        sumAreas(rising_, columns_, rows_, summedRising_);
-        sumAreas(falling_, columns_, rows_, summedFalling_);
-    }
-    const int across = std::min(columns_, CellsPerFieldSide);
-    const int down = std::min(rows_, CellsPerFieldSide);
+    if (!any)
+        return;
+    sumAreas(rising_, summedRising_);
+    sumAreas(falling_, summedFalling_);
+    constexpr double fieldCells = CellsPerFieldSide * CellsPerFieldSide;
+    for (int top = 0; top < FieldPositions; ++top)
+        for (int left = 0; left < FieldPositions; ++left) {
+            const size_t f = static_cast<size_t>(top) * FieldPositions + left;
+            const double net = (fieldSum(summedRising_, left, top) - fieldSum(summedFalling_, left, top)) / fieldCells;
+            const int8_t direction = net >= FieldShare ? 1 : net <= -FieldShare ? -1 : 0;
+            if (direction != 0 && direction != fields.direction[f]) {
+                fields.direction[f] = direction;
+                made_[f] = static_cast<float>(std::fabs(net));
+            }
+        }
+}
+
+// Each field's pattern reversal: its pixels rising and its pixels falling in this frame each cover
+// a quarter of it. One reversal seen over neighbouring frames counts once.
+void FlashChecker::findPatternTransitions()
+{
+    std::fill(made_.begin(), made_.end(), 0.0f);
+    sumAreas(pixelsRising_, summedRising_);
+    sumAreas(pixelsFalling_, summedFalling_);
+    const FieldMoves& fields = fields_[static_cast<int>(Rule::Pattern)];
+    for (int top = 0; top < FieldPositions; ++top)
+        for (int left = 0; left < FieldPositions; ++left) {
+            const size_t f = static_cast<size_t>(top) * FieldPositions + left;
+            const double pixels = fieldSum(summedPixels_, left, top);
+            if (pixels == 0.0)
+                continue;
+            const double rising = fieldSum(summedRising_, left, top) / pixels;
+            const double falling = fieldSum(summedFalling_, left, top) / pixels;
+            const int32_t last = fields.frames[f * RingSize + (fields.next[f] + RingSize - 1) % RingSize];
+            if (rising >= FieldShare && falling >= FieldShare && last <= frame_ - together_)
+                made_[f] = static_cast<float>(rising + falling);
+        }
+}
+
+// Records the fields' transitions of this frame, and whether one made too many in the period
+// ending with it.
+void FlashChecker::judge(Rule rule)
+{
+    FieldMoves& fields = fields_[static_cast<int>(rule)];
     double largest = 0.0;
     int most = 0;
-    for (int top = 0; top < fieldRows_; ++top)
-        for (int left = 0; left < fieldColumns_; ++left) {
-            const size_t f = static_cast<size_t>(top) * fieldColumns_ + left;
-            int32_t* ring = &fields.frames[f * RingSize];
-            float* shares = &fields.shares[f * RingSize];
-            if (any) {
-                // Cells at the far edges are a little larger: each field is measured in its own pixels.
-                const double pixels = areaOf(summedPixels_, columns_, left, top, across, down);
-                const double net = (areaOf(summedRising_, columns_, left, top, across, down) -
-                                    areaOf(summedFalling_, columns_, left, top, across, down)) /
-                                   pixels;
-                const int8_t direction = net >= FieldShare ? 1 : net <= -FieldShare ? -1 : 0;
-                if (direction != 0 && direction != fields.direction[f]) {
-                    fields.direction[f] = direction;
-                    ring[fields.next[f]] = static_cast<int32_t>(frame_);
-                    shares[fields.next[f]] = static_cast<float>(std::fabs(net));
-                    fields.next[f] = static_cast<uint8_t>((fields.next[f] + 1) % RingSize);
-                }
-            }
-            // The seventh latest transition lies in the period.
-            if (frame_ < reportFrom_ ||
-                ring[(fields.next[f] + RingSize - TransitionsToFail) % RingSize] <= frame_ - fps_)
-                continue;
-            for (int k = 0; k < RingSize; ++k)
-                if (ring[k] > frame_ - fps_)
-                    largest = std::max(largest, static_cast<double>(shares[k]));
-            most = std::max(most, static_cast<int>(std::count_if(ring, ring + RingSize,
-                                                                 [this](int32_t at) { return at > frame_ - fps_; })));
+    for (size_t f = 0; f < made_.size(); ++f) {
+        int32_t* ring = &fields.frames[f * RingSize];
+        float* shares = &fields.shares[f * RingSize];
+        if (made_[f] > 0.0f) {
+            ring[fields.next[f]] = static_cast<int32_t>(frame_);
+            shares[fields.next[f]] = made_[f];
+            fields.next[f] = static_cast<uint8_t>((fields.next[f] + 1) % RingSize);
         }
+        // The seventh latest transition lies in the period.
+        if (frame_ < reportFrom_ || ring[(fields.next[f] + RingSize - TransitionsToFail) % RingSize] <= frame_ - fps_)
+            continue;
+        for (int k = 0; k < RingSize; ++k)
+            if (ring[k] > frame_ - fps_)
+                largest = std::max(largest, static_cast<double>(shares[k]));
+        most = std::max(most, static_cast<int>(std::count_if(ring, ring + RingSize,
+                                                             [this](int32_t at) { return at > frame_ - fps_; })));
+    }
     if (most == 0)
         return;
-    // A span of the other rule may have begun since this rule's latest one.
+    // A span of another rule may have begun since this rule's latest one.
     const auto latest =
         std::find_if(failures_.rbegin(), failures_.rend(), [rule](const FailingSpan& s) { return s.rule == rule; });
     if (latest == failures_.rend() || latest->lastEnd != frame_ - 1) {

@@ -1,5 +1,5 @@
 // orbidane-flashcheck: reads raw RGB frames (as `orbidane-capture --raw -` writes them) from
-// standard input and checks them against the general-flash and red-flash thresholds.
+// standard input and checks them against the general-flash, red-flash and pattern thresholds.
 
 #include <cerrno>
 #include <cmath>
@@ -18,11 +18,12 @@ namespace {
 constexpr const char* Usage =
     "Usage: orbidane-capture --from A --to B --size WxH --raw - | orbidane-flashcheck --size WxH [options]\n"
     "Reads frames of WxH RGB pixels, three bytes each, from standard input and checks them\n"
-    "against the general-flash and red-flash thresholds: more than three flashes in any one\n"
-    "second over a quarter of a 10-degree field (341 x 256 pixels of 1024 x 768, scaled with\n"
-    "the frame) fail. Prints one line per failing span, \"RULE FROM TO area A transitions N\"\n"
-    "(seconds, the largest share of a field flashing, the most transitions of one pixel in a\n"
-    "second), then \"passes\" (exit 0) or \"fails\" (exit 1).\n"
+    "against the general-flash, red-flash and pattern thresholds, each frame seen as it would\n"
+    "fill a 1024 x 768 screen: more than three flashes in any one second over a quarter of a\n"
+    "10-degree field (341 x 256 pixels of that screen), or a pattern swapping its light and\n"
+    "dark parts as often, fail. Prints one line per failing span, \"RULE FROM TO area A\n"
+    "transitions N\" (seconds, the largest share of a field flashing, the most transitions of\n"
+    "one field in a second), then \"passes\" (exit 0) or \"fails\" (exit 1).\n"
     "\n"
     "  --size WxH         frame size in pixels (required)\n"
     "  --fps N            frames per second of the input (default 60)\n"
