@@ -526,9 +526,6 @@ start. Moving the mouse or a tap shows the controls.`;
     decodedTrack() {
       return demoFiles.decodedTrack();
     },
-    dropDecodedTrack() {
-      demoFiles.dropDecodedTrack();
-    },
     // The presentation's clock and the sound's position at this moment (seconds), for a look from
     // the console or a test: they agree while both run.
     sync() {
