@@ -15,7 +15,7 @@ import time
 from selenium.webdriver.common.keys import Keys
 
 import sound_tap
-from web_page import SITE, Page, Server, emulate, start_chromium, wait_for_clock
+from web_page import Page, Server, emulate, start_chromium, wait_for_clock
 
 ROUNDS = 3
 
@@ -112,15 +112,15 @@ def main():
     for way, values in offsets.items():
         figures[f"sound - frame shown, {way} (ms)"] = statistics.median(values)
 
-    # A second visit: what it asks of the server, and the bytes of those files.
-    before = len(server.requests)
+    # A second visit: the requests that went to the network and their bytes (headers included), as
+    # the browser counts them (a file from its HTTP cache counts 0; one revalidated, its headers).
     page = page_at("", keep_cache=True)
     files_in(page)
+    sent = page.script("return performance.getEntriesByType('navigation').concat("
+                       "performance.getEntriesByType('resource')).map((e) => e.transferSize).filter((b) => b > 0)")
     page.close()
-    asked = server.requests[before:]
-    figures["second visit: requests"] = len(asked)
-    figures["second visit: bytes (files asked for, whole)"] = sum(
-        os.path.getsize(os.path.join(SITE, path)) for path in asked if os.path.isfile(os.path.join(SITE, path)))
+    figures["second visit: requests to the network"] = len(sent)
+    figures["second visit: bytes over the network"] = sum(sent)
 
     # At 20 Mbit/s, cold: page open until the files are in (when Start's loading can begin).
     driver.execute_cdp_cmd("Network.enable", {})
