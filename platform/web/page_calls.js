@@ -5,8 +5,12 @@
 mergeInto(LibraryManager.library, {
   // ---- Canvas ---------------------------------------------------------------------------------
 
-  pageOpenCanvas: function (width, height) {
-    orbidanePage.showPresentation(width, height);
+  pagePrepareCanvas: function () {
+    orbidanePage.prepareCanvas();
+  },
+
+  pageOpenCanvas: function (width, height, keepCanvas) {
+    orbidanePage.showPresentation(width, height, !!keepCanvas);
   },
 
   pageCloseCanvas: function () {
