@@ -134,6 +134,7 @@ const orbidaneFiles = (function () {
   let track = null;
   let trackDecoding = null;
   const sliceFrames = 1 << 17;  // a few milliseconds of work between the page's other tasks
+  let hurry = false;  // a run waits for the track: the rest in one go (a timer's slices wait too)
 
   function roundTo16Bits(buffer) {
     return new Promise((resolve) => {
@@ -142,7 +143,7 @@ const orbidaneFiles = (function () {
       const pcm = new Int16Array(2 * buffer.length);
       let at = 0;
       const slice = () => {
-        const end = Math.min(buffer.length, at + sliceFrames);
+        const end = hurry ? buffer.length : Math.min(buffer.length, at + sliceFrames);
         for (let channel = 0; channel < 2; ++channel) {
           const samples = data[channel];
           const own = channel < channels;  // a mono track's one channel plays on both
@@ -161,7 +162,9 @@ const orbidaneFiles = (function () {
     });
   }
 
-  function decodeSoundtrack() {
+  // `now`: a run waits for it.
+  function decodeSoundtrack(now = false) {
+    hurry = hurry || now;
     if (!trackDecoding) {
       trackDecoding = all().then((all) => {
         const found = all.find(([name]) => name === soundtrack);

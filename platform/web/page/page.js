@@ -180,7 +180,7 @@
     const waited = atForm ? await atForm.ready : null;
     if (waited) {
       try {
-        await Promise.all([music ? demoFiles.decodeSoundtrack() : null, music && audioContext ? audioContext.resume() : null]);
+        await Promise.all([music ? demoFiles.decodeSoundtrack(true) : null, music && audioContext ? audioContext.resume() : null]);
       } catch (error) {
         // The program goes on without music, as it would with a track that does not decode.
       }
@@ -192,7 +192,7 @@
     let instance, all;
     try {
       [instance, all] = await Promise.all([newProgram(), demoFiles.all(),
-                                           music ? demoFiles.decodeSoundtrack() : null,
+                                           music ? demoFiles.decodeSoundtrack(true) : null,
                                            music && audioContext ? audioContext.resume() : null]);
     } catch (error) {
       orbidanePage.showError(demoFiles.failure(error));
