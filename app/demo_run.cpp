@@ -128,23 +128,27 @@ platform::FrameResult DemoRun::frame()
     return {true, phase_ == Phase::Playing ? player_->restMilliseconds() : 0};
 }
 
-// The settings, the window and the start of the decoding; false when the run ended here.
 bool DemoRun::setUp()
 {
-    if (!enterResourceFolder()) {
-        exitCode_ = 1;
-        end();
-        return false;
+    if (!setUpBegun_) {
+        setUpBegun_ = true;
+        if (!enterResourceFolder()) {
+            exitCode_ = 1;
+            end();
+            return false;
+        }
+        // The pictures decode from now on, also while the dialog is open.
+        pictures_ = scenePictures();
+        picturesAhead_.decoding.start(pictures_);
+        settings_ = line_.skipDialog ? line_.settings : settingsWithoutDialog;
+        // The soundtrack too (the dialog ticks the music on as it opens); turned off there, it stops.
+        if (line_.settings.musicOn || !line_.skipDialog)
+            music_.start();
     }
-    // The pictures decode from now on, also while the dialog is open.
-    pictures_ = scenePictures();
-    picturesAhead_.decoding.start(pictures_);
-    settings_ = line_.skipDialog ? line_.settings : settingsWithoutDialog;
-    // The soundtrack too (the dialog ticks the music on as it opens); turned off there, it stops.
-    if (line_.settings.musicOn || !line_.skipDialog)
-        music_.start();
     if (!line_.skipDialog) {
         switch (runSetupDialog(settings_, [this] { return workAhead(); })) {
+        case SetupChoice::Pending:
+            return false;
         case SetupChoice::Start:
             break;
         case SetupChoice::NoDialog:

@@ -57,6 +57,8 @@ public:
 private:
     enum class Phase { Setup, Loading, Starting, Benchmark, Playing, Ended };
 
+    // The settings, the window and the start of the decoding; false while the dialog is not
+    // answered yet (the next frame asks again) and when the run ended here.
     bool setUp();
     bool workAhead();
     bool start();
@@ -70,6 +72,7 @@ private:
     DemoSettings settings_;
     std::vector<PictureRequest> pictures_;  // in loading order
     PicturesAhead picturesAhead_;
+    bool setUpBegun_ = false;
     bool loaderContextOpen_ = false;
     DemoWindow window_;
     Timeline timeline_;

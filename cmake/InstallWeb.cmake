@@ -1,7 +1,8 @@
 # The browser's folder, made by `cmake --install` under the prefix: one folder any static server
 # can serve, holding the page (index.html with the version, page.js, files.js, settings.js made
 # from the program's settings table, the icon), the program (.js and .wasm), the demo's files in
-# resources/ and their list, files.txt, which the page fetches and caches them by.
+# resources/ and their list, files.txt, which the page fetches and caches them by. Last, every file
+# beside index.html takes a name with its content's hash (VersionWebPage.cmake).
 set(page ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(page_out ${PROJECT_BINARY_DIR}/page)
 
@@ -45,3 +46,5 @@ install(CODE [[
   endforeach()
   file(WRITE "${CMAKE_INSTALL_PREFIX}/files.txt" "${text}")
 ]])
+install(CODE "set(FOLDER \"\${CMAKE_INSTALL_PREFIX}\")
+include(\"${CMAKE_CURRENT_LIST_DIR}/VersionWebPage.cmake\")")

@@ -55,9 +55,12 @@ protected:
 };
 
 // Result of the modal setup dialog: the id passed to endDialog, Exit on a quit request, or
-// DialogUnavailable when no dialog can be shown at all (the backend says why on standard error;
-// in a browser the page shows its own form before the program starts).
+// DialogUnavailable when no dialog can be shown at all (the backend says why on standard error).
+// DialogPending where the dialog cannot hold the caller until it is answered (a browser's page
+// shows its own form and cannot wait): the logic's idle work was done for a while; call again on
+// a later frame with a logic in the same state.
 constexpr int DialogUnavailable = -1;
+constexpr int DialogPending = -2;
 int runSetupDialog(DialogLogic& logic);
 
 // ---- Window and GL context ------------------------------------------------------------------

@@ -9,6 +9,27 @@ namespace {
 constexpr int PictureUnit = 3;
 constexpr int PreviousUnit = 4;
 
+// The copies are RGB: the frame's colour is all the limit reads, and a window without alpha (a
+// browser's opaque canvas) can only be copied into a texture without it.
+void sizeCopyTexture(GLuint texture, ViewSize size)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+}
+
+GLuint createCopyTexture(ViewSize size)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    sizeCopyTexture(texture, size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 }  // namespace
 
 void GentleFrame::copyWindowInto(GLuint texture) const
@@ -21,16 +42,14 @@ void GentleFrame::limit(ViewSize window, float t)
 {
     if (program_ == 0) {
         program_ = buildProgram(stretchVertexSource, gentleFragmentSource);
-        picture_ = createRenderTexture(window.width, window.height);
-        previous_ = createRenderTexture(window.width, window.height);
+        picture_ = createCopyTexture(window);
+        previous_ = createCopyTexture(window);
         corners_ = createCornerBuffer();
         size_ = window;
     }
     if (window.width != size_.width || window.height != size_.height) {
-        for (GLuint texture : {picture_, previous_}) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, window.width, window.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        }
+        for (GLuint texture : {picture_, previous_})
+            sizeCopyTexture(texture, window);
         size_ = window;
         havePrevious_ = false;
     }

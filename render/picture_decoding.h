@@ -65,6 +65,8 @@ public:
     DecodedTake takeDecoded(const PictureRequest& request, DecodedPicture& picture, int waitMilliseconds);
     // Ends the workers (after the picture each is on); what was not taken is dropped.
     void stop();
+    // Whether the pictures decode as they are taken, on the caller's thread (no workers here).
+    bool decodesOnTake() const { return !workers_; }
 
 private:
     std::unique_ptr<PictureWorkers> workers_;

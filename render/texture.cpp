@@ -90,13 +90,18 @@ bool PicturesAhead::makeNextTexture(const std::vector<PictureRequest>& pictures,
         return false;
     const PictureRequest& request = pictures[textures_.size()];
     DecodedPicture picture;
-    switch (decoding.takeDecoded(request, picture, waitMilliseconds)) {
-    case DecodedTake::NotYet:
-        return true;
-    case DecodedTake::NotAsked:
-        return false;
-    case DecodedTake::Taken:
-        break;
+    if (decoding.decodesOnTake()) {
+        // Without workers the wait itself decodes, one picture a call.
+        picture = decoding.take(request);
+    } else {
+        switch (decoding.takeDecoded(request, picture, waitMilliseconds)) {
+        case DecodedTake::NotYet:
+            return true;
+        case DecodedTake::NotAsked:
+            return false;
+        case DecodedTake::Taken:
+            break;
+        }
     }
     LoadTimes spent;
     const GLuint texture = picture.error == 0 ? upload(picture, request.mipmap, spent) : 0;

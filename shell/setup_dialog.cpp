@@ -51,6 +51,8 @@ SetupChoice runSetupDialog(DemoSettings& settings, std::function<bool()> whileWa
     const int result = platform::runSetupDialog(dialog);
     if (result == platform::DialogUnavailable)
         return SetupChoice::NoDialog;
+    if (result == platform::DialogPending)
+        return SetupChoice::Pending;
     settings = dialog.settings;
     return result == dialog_id::Exit ? SetupChoice::Exit : SetupChoice::Start;
 }

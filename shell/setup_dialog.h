@@ -27,9 +27,10 @@ private:
     std::function<bool()> whileWaiting_;
 };
 
-enum class SetupChoice { Start, Exit, NoDialog };
+enum class SetupChoice { Start, Exit, NoDialog, Pending };
 
 // Shows the modal dialog, starting from `settings` and writing the choices back into it, doing
 // `whileWaiting` while it waits for the user. Without a display for the dialog the settings stay
-// as they are (NoDialog).
+// as they are (NoDialog); Pending where it is not answered yet and the platform cannot wait (ask
+// again on a later frame).
 SetupChoice runSetupDialog(DemoSettings& settings, std::function<bool()> whileWaiting = {});

@@ -5,9 +5,12 @@
 
 extern "C" {
 
+// A canvas no context of an earlier run has had, for a context made before the presentation shows.
+void pagePrepareCanvas();
 // The presentation's canvas with a drawing buffer of this size, shown fitted to the page (or to the
-// screen in fullscreen) with its aspect kept.
-void pageOpenCanvas(int width, int height);
+// screen in fullscreen) with its aspect kept; a fresh one unless `keepCanvas` (the context on it
+// was made before).
+void pageOpenCanvas(int width, int height, int keepCanvas);
 void pageCloseCanvas();
 void pageSetCursorHidden(int hidden);
 // Asks the browser to keep the screen on (1) or lets it sleep again (0).
@@ -51,6 +54,9 @@ extern "C" {
 void backendKeyPressed(const char* name);
 // The seek bar: go to demo time `seconds`, as a Seek event.
 void backendSeek(double seconds);
+// The answer of the page's form while the program waits at its dialog: Start (1) or Exit (0), then
+// the choices, the size as its index in the form's list.
+void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex);
 // The page's new drawing size for the canvas, where it draws at the page's own size in device
 // pixels: a Resized event.
 void backendCanvasResized(int width, int height);

@@ -5,8 +5,12 @@
 mergeInto(LibraryManager.library, {
   // ---- Canvas ---------------------------------------------------------------------------------
 
-  pageOpenCanvas: function (width, height) {
-    orbidanePage.showPresentation(width, height);
+  pagePrepareCanvas: function () {
+    orbidanePage.prepareCanvas();
+  },
+
+  pageOpenCanvas: function (width, height, keepCanvas) {
+    orbidanePage.showPresentation(width, height, !!keepCanvas);
   },
 
   pageCloseCanvas: function () {
@@ -117,7 +121,7 @@ mergeInto(LibraryManager.library, {
     context: null,
     sampleRate: 0,
     channels: 0,
-    range: null,  // {start, end, buffer}: the program's bytes the buffer was made from
+    range: null,  // {start, end, buffer}: the program's bytes the buffer plays (the decoded track's as copied, or made from them)
     node: null,
     startedAt: 0,  // the context's time when the node started
     offset: 0,     // seconds into the buffer the node started from, or where a pause left it
@@ -209,7 +213,7 @@ mergeInto(LibraryManager.library, {
 
   pageDecodedSampleFrames: function () {
     const track = orbidanePage.decodedTrack();
-    return track ? track.length : 0;
+    return track ? track.buffer.length : 0;
   },
 
   pageCopyDecodedPcm__deps: ['$webAudio'],
@@ -217,18 +221,11 @@ mergeInto(LibraryManager.library, {
     const track = orbidanePage.decodedTrack();
     if (!track) return 0;
     webAudio.pcmStart = out;  // the one block fed is the buffer's first
-    const channels = 2;  // a mono track plays on both
-    const frames = Math.min(track.length, Math.floor(room / (2 * channels)));
-    const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * channels);
-    for (let channel = 0; channel < channels; ++channel) {
-      const data = track.getChannelData(Math.min(channel, track.numberOfChannels - 1));
-      for (let i = 0, j = channel; i < frames; ++i, j += channels) {
-        const x = Math.max(-1, Math.min(1, data[i]));
-        samples[j] = Math.round(x < 0 ? x * 32768 : x * 32767);
-      }
-    }
-    // The program holds the PCM from now on.
-    orbidanePage.dropDecodedTrack();
-    return frames * channels * 2;
+    const frameBytes = 4;  // 16-bit stereo
+    const frames = Math.min(track.buffer.length, Math.floor(room / frameBytes));
+    HEAP16.set(track.pcm.subarray(0, 2 * frames), out >> 1);
+    // The decoded buffer, rounded as the program's copy is, plays these bytes.
+    webAudio.range = {start: out, end: out + frames * frameBytes, buffer: track.buffer};
+    return frames * frameBytes;
   },
 });

@@ -1,8 +1,9 @@
 // Web backend of the platform layer (Emscripten): the page's canvas with a WebGL 2 context, DOM
 // key and focus events, the document's title, the browser's animation frames, and errors shown in
-// the page. The page itself (page/) shows the setup form, starts the program with the choices
-// as options, and owns fullscreen and the controls over the canvas; what it does for the backend
-// is in page_calls.js, what it tells the backend at the end of this file.
+// the page. The page itself (page/) shows the setup form (the program waits at it as at its dialog,
+// or is started with the choices as options), and owns fullscreen and the controls over the canvas; what it does for
+// the backend is in page_calls.js, what it tells the backend at the end of this file.
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,12 +19,25 @@ namespace {
 
 constexpr const char* Canvas = "#canvas";
 
+// The page's form as it was answered: the button, then the choices.
+struct FormAnswer {
+    bool given = false;
+    int button = 0;
+    bool musicOn = false;
+    bool fullscreen = false;
+    bool lowQuality = false;
+    int sizeIndex = 0;
+};
+
 struct WebState {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool contextBeforeWindow = false;  // made by openLoaderContext; the window's context is it
     int width = 0;
     int height = 0;
     std::deque<Event> events;
     uint32_t restMilliseconds = 0;  // the frame loop's current pace; 0 on animation frames
+    FormAnswer answer;
+    bool waitDone = false;  // the dialog logic's idle work is all done
 };
 
 WebState state;
@@ -96,31 +110,41 @@ void callFrame(void* loop)
     }
 }
 
-}  // namespace
+// The form's answer as the dialog's controls, for the logic to read.
+class FormControls final : public DialogControls {
+public:
+    explicit FormControls(const FormAnswer& answer) : answer_(answer) {}
 
-int runSetupDialog(DialogLogic&)
-{
-    // The page shows its own form and starts the program with the choices as options.
-    return DialogUnavailable;
-}
+    void addComboString(int, const char*) override {}
+    void setComboSelection(int, int index) override { answer_.sizeIndex = index; }
+    int comboSelection(int) override { return answer_.sizeIndex; }
+    void setChecked(int id, bool checked) override { choice(id) = checked; }
+    bool isChecked(int id) override { return choice(id); }
+    void endDialog(int result) override { result_ = result; }
 
-bool openLoaderContext()
-{
-    // The program starts after the page's form: there is no wait to fill.
-    return false;
-}
+    // The answer, after the logic's opening has set the controls to its opening state.
+    void answer(const FormAnswer& answer) { answer_ = answer; }
+    int result() const { return result_; }
 
-bool loaderObjectsShared()
-{
-    return false;
-}
+private:
+    bool& choice(int id)
+    {
+        if (id == dialog_id::MusicOn)
+            return answer_.musicOn;
+        if (id == dialog_id::Fullscreen)
+            return answer_.fullscreen;
+        return answer_.lowQuality;
+    }
 
-bool openWindow(const WindowRequest& request)
+    FormAnswer answer_;
+    int result_ = dialog_id::Exit;
+};
+
+// The dialog's wait takes this long of a frame at least once, so that the page keeps answering.
+constexpr double DialogWorkMilliseconds = 8.0;
+
+bool createContext()
 {
-    // The drawing buffer has the asked size from the start: the context's first viewport is it.
-    // The page shows it fitted to the browser's window, or to the screen in fullscreen.
-    pageOpenCanvas(request.width, request.height);
-    emscripten_set_canvas_element_size(Canvas, request.width, request.height);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -141,6 +165,57 @@ bool openWindow(const WindowRequest& request)
         std::fprintf(stderr, "Cannot make the WebGL 2 context current\n");
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+// The page shows its own form while the program waits here (the page started it without the
+// options that skip the dialog); its answer comes through backendDialogAnswered.
+int runSetupDialog(DialogLogic& logic)
+{
+    if (!state.answer.given) {
+        const double until = emscripten_get_now() + DialogWorkMilliseconds;
+        do
+            state.waitDone = state.waitDone || !logic.idle();
+        while (!state.waitDone && emscripten_get_now() < until);
+        return DialogPending;
+    }
+    FormControls controls(state.answer);
+    logic.opened(controls);
+    controls.answer(state.answer);
+    for (int id : {dialog_id::MusicOn, dialog_id::Fullscreen, dialog_id::LowQuality})
+        logic.command(controls, id, Notification::Clicked);
+    logic.command(controls, dialog_id::WindowSize, Notification::SelectionChange);
+    logic.command(controls, state.answer.button, Notification::Clicked);
+    return controls.result();
+}
+
+// The WebGL 2 context on the page's canvas, before the window: the window's context is this one,
+// so whatever is made in it stays.
+bool openLoaderContext()
+{
+    pagePrepareCanvas();
+    state.contextBeforeWindow = createContext();
+    return state.contextBeforeWindow;
+}
+
+bool loaderObjectsShared()
+{
+    return state.contextBeforeWindow && state.context;
+}
+
+bool openWindow(const WindowRequest& request)
+{
+    // The drawing buffer has the asked size from the start: a context made now has it as its first
+    // viewport, one made before the window is given it. The page shows it fitted to the browser's
+    // window, or to the screen in fullscreen.
+    pageOpenCanvas(request.width, request.height, state.contextBeforeWindow ? 1 : 0);
+    emscripten_set_canvas_element_size(Canvas, request.width, request.height);
+    if (!state.contextBeforeWindow && !createContext())
+        return false;
+    if (state.contextBeforeWindow)
+        glViewport(0, 0, request.width, request.height);
     state.width = request.width;
     state.height = request.height;
     listen(true);
@@ -296,6 +371,16 @@ EMSCRIPTEN_KEEPALIVE void backendSeek(double seconds)
     event.seconds = static_cast<float>(seconds);
     if (platform::state.context)
         platform::state.events.push_back(event);
+}
+
+EMSCRIPTEN_KEEPALIVE void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex)
+{
+    platform::state.answer = {true,
+                              start ? platform::dialog_id::Start : platform::dialog_id::Exit,
+                              musicOn != 0,
+                              fullscreen != 0,
+                              lowQuality != 0,
+                              sizeIndex};
 }
 
 EMSCRIPTEN_KEEPALIVE void backendCanvasResized(int width, int height)

@@ -130,7 +130,7 @@ class ReleaseTest(unittest.TestCase):
         with tarfile.open(self.path(f"orbidane-{VERSION}-web.tar.gz")) as archive:
             names = archive.getnames()
             page = archive.extractfile(f"orbidane-{VERSION}-web/index.html").read().decode()
-        self.assertIn(f"orbidane-{VERSION}-web/orbidane.wasm", names)
+        self.assertTrue([name for name in names if re.match(rf"orbidane-{VERSION}-web/orbidane\.[0-9a-f]{{16}}\.wasm$", name)])
         self.assertIn(f"orbidane-{VERSION}-web/resources/m", names)
         self.assertEqual(re.findall(r'<span id="version">([^<]*)</span>', page), [VERSION])
 

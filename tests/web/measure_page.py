@@ -1,7 +1,9 @@
 """Figures of the page in headless Chromium (SwiftShader), printed, not asserted: page open to
-form, Start to first frame with the files fetched while the form was open (320 x 180 and
-800 x 450), page open until the files are in at 20 Mbit/s, and the sound's offset from the
-picture's clock for each way of starting. Optionally screenshots at phone and laptop sizes.
+form, Start to first frame with the files fetched while the form was open (320 x 180, 800 x 450,
+and size=window in a 1280 x 720 window), the requests and bytes of a second visit, page open until
+the files are in at 20 Mbit/s, and the sound heard (a tap on the page's audio graph, sound_tap)
+less the demo time of the frame on screen for each way of starting. Optionally screenshots at
+phone and laptop sizes.
 
     ORBIDANE_WEB=build-web /usr/bin/python3 tests/web/measure_page.py [SCREENSHOT_FOLDER]
 """
@@ -12,6 +14,7 @@ import time
 
 from selenium.webdriver.common.keys import Keys
 
+import sound_tap
 from web_page import Page, Server, emulate, start_chromium, wait_for_clock
 
 ROUNDS = 3
@@ -33,13 +36,19 @@ def files_in(page):
 
 
 def offset(page):
-    """The sound's position less the clock's, milliseconds: the median of ten looks."""
+    """The sound heard less the time of the frame on screen, milliseconds: the median of ten looks."""
     looks = []
-    for _ in range(10):
-        sync = page.sync()
-        looks.append(1000 * (sync["sound"] - sync["clock"]))
+    while len(looks) < 10:
+        shown, heard, _ = sound_tap.look(page)
+        if shown is not None and heard is not None:
+            looks.append(1000 * (heard - shown))
         time.sleep(0.1)
     return statistics.median(looks)
+
+
+def tapped(page):
+    sound_tap.install(page)
+    return page
 
 
 def main():
@@ -60,10 +69,10 @@ def main():
     figures["page open to form (s)"] = statistics.median(opened)
 
     # Start to the first frame with the files in (Enter at 800 x 450, a key at 320 x 180).
-    first = {"800x450": [], "320x180": []}
+    first = {"800x450": [], "320x180": [], "size=window 1280x720": []}
     offsets = {"form (Enter)": [], "address + key": [], "address + click": [], "play again (click)": []}
     for _ in range(ROUNDS):
-        page = page_at("", keep_cache=True)
+        page = tapped(page_at("", keep_cache=True))
         files_in(page)
         page.keys(Keys.ENTER)
         wait_for_clock(page, (800, 450))
@@ -71,7 +80,7 @@ def main():
         offsets["form (Enter)"].append(offset(page))
         page.close()
 
-        page = page_at("?size=320x180&start=120", keep_cache=True)
+        page = tapped(page_at("?size=320x180&start=120", keep_cache=True))
         files_in(page)
         page.keys("x")
         wait_for_clock(page, (320, 180))
@@ -84,16 +93,34 @@ def main():
         offsets["play again (click)"].append(offset(page))
         page.close()
 
-        page = page_at("?size=320x180&start=200", keep_cache=True)
+        page = tapped(page_at("?size=320x180&start=200", keep_cache=True))
         page.wait_for(lambda: page.text("gesture"), "the layer")
         page.click("gesture")
         page.wait_for(lambda: (page.sync()["clock"] or 0) >= 200, "the run")
         offsets["address + click"].append(offset(page))
         page.close()
+
+        emulate(driver, 1280, 720)
+        page = page_at("?size=window", keep_cache=True)
+        files_in(page)
+        page.keys("x")
+        wait_for_clock(page, (1280, 720))
+        first["size=window 1280x720"].append(mark(page, "orbidane-first-frame") - mark(page, "orbidane-start"))
+        page.close()
     for size, times in first.items():
         figures[f"Start to first frame at {size}, files in (s)"] = statistics.median(times)
     for way, values in offsets.items():
-        figures[f"sound - clock, {way} (ms)"] = statistics.median(values)
+        figures[f"sound - frame shown, {way} (ms)"] = statistics.median(values)
+
+    # A second visit: the requests that went to the network and their bytes (headers included), as
+    # the browser counts them (a file from its HTTP cache counts 0; one revalidated, its headers).
+    page = page_at("", keep_cache=True)
+    files_in(page)
+    sent = page.script("return performance.getEntriesByType('navigation').concat("
+                       "performance.getEntriesByType('resource')).map((e) => e.transferSize).filter((b) => b > 0)")
+    page.close()
+    figures["second visit: requests to the network"] = len(sent)
+    figures["second visit: bytes over the network"] = sum(sent)
 
     # At 20 Mbit/s, cold: page open until the files are in (when Start's loading can begin).
     driver.execute_cdp_cmd("Network.enable", {})

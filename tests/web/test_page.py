@@ -2,6 +2,7 @@
 policy: sound and clock in step from every start, fullscreen, the picture fitted to the window,
 the control bar by mouse and by touch, play again and settings, the files' progress and cache, the
 message without WebGL 2, the form as a dialog."""
+import re
 import time
 import unittest
 
@@ -298,7 +299,7 @@ class FilesTest(PageTest):
         second = self.open("", server=server, keep_cache=True)
         self.wait_for_files(second)
         self.assertEqual([path for path in server.requests[before:] if path.startswith("resources/")], [])
-        self.assertIn("files.txt", server.requests[before:])
+        self.assertTrue([path for path in server.requests[before:] if re.match(r"files\.[0-9a-f]{16}\.txt$", path)])
 
     def test_files_the_network_refuses_are_told_in_the_page_and_start_tries_again(self):
         require_chromium(self, "a network that refuses some addresses")
@@ -326,8 +327,8 @@ class FilesTest(PageTest):
         self.assertEqual(page.text("setup"), "")
         # The page itself only: neither the program nor the file list nor any of the files.
         self.assertEqual([path for path in server.requests
-                          if path == "files.txt" or path.startswith(("resources/", "orbidane."))], [])
-        self.assertIn("page.js", server.requests)
+                          if path.endswith(".txt") or path.startswith(("resources/", "orbidane."))], [])
+        self.assertTrue([path for path in server.requests if re.match(r"page\.[0-9a-f]{16}\.js$", path)])
 
 
 class FormDialogTest(PageTest):

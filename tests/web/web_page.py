@@ -63,10 +63,10 @@ CONSOLE_RECORDER = b"""<script>(() => {
 
 
 class Server:
-    """build-web/ on a free port of 127.0.0.1, as any static server serves it; the paths in
-    `missing` (relative to the folder) answer 404 as if they were not there."""
+    """build-web/ (or another folder) on a free port of 127.0.0.1, as any static server serves it;
+    the paths in `missing` (relative to the folder) answer 404 as if they were not there."""
 
-    def __init__(self, missing=()):
+    def __init__(self, missing=(), folder=SITE):
         missing = set(missing)
         requests = self.requests = []  # every path asked for, in order, without the query
         self.record_console = False  # the console recorder in the page's head (see Page)
@@ -74,7 +74,7 @@ class Server:
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=SITE, **kwargs)
+                super().__init__(*args, directory=folder, **kwargs)
 
             def send_head(self):
                 path = self.path.split("?")[0].lstrip("/")

@@ -152,19 +152,54 @@ const orbidaneFiles = (function () {
   }
 
   // The browser decodes the soundtrack at the track's own rate into a buffer the program takes over
-  // when it loads its music (mp3_codec_web.cpp). Null when there is none, or it does not decode.
+  // when it loads its music (mp3_codec_web.cpp): the track as 16-bit interleaved PCM, which the
+  // program copies, and the decoded buffer rounded to the same 16-bit steps, which then plays
+  // exactly what the program holds. Both are made in slices while the page waits (the form, the
+  // click layer), so that Start only copies; they stay for the next run. Null when there is
+  // none, or it does not decode.
   let track = null;
   let trackDecoding = null;
-  function decodeSoundtrack() {
+  const sliceFrames = 1 << 17;  // a few milliseconds of work between the page's other tasks
+  let hurry = false;  // a run waits for the track: the rest in one go (a timer's slices wait too)
+
+  function roundTo16Bits(buffer) {
+    return new Promise((resolve) => {
+      const channels = Math.min(2, buffer.numberOfChannels);
+      const data = [0, 1].map((channel) => buffer.getChannelData(Math.min(channel, channels - 1)));
+      const pcm = new Int16Array(2 * buffer.length);
+      let at = 0;
+      const slice = () => {
+        const end = hurry ? buffer.length : Math.min(buffer.length, at + sliceFrames);
+        for (let channel = 0; channel < 2; ++channel) {
+          const samples = data[channel];
+          const own = channel < channels;  // a mono track's one channel plays on both
+          for (let i = at, j = 2 * at + channel; i < end; ++i, j += 2) {
+            const x = Math.max(-1, Math.min(1, samples[i]));
+            const value = Math.round(x < 0 ? x * 32768 : x * 32767);
+            pcm[j] = value;
+            if (own) samples[i] = value / 32768;
+          }
+        }
+        at = end;
+        if (at < buffer.length) setTimeout(slice, 0);
+        else resolve(pcm);
+      };
+      slice();
+    });
+  }
+
+  // `now`: a run waits for it.
+  function decodeSoundtrack(now = false) {
+    hurry = hurry || now;
     if (!trackDecoding) {
       trackDecoding = all().then((all) => {
         const found = all.find(([name]) => name === soundtrack);
         if (!found || !found[1]) return;
         const decoder = new OfflineAudioContext({numberOfChannels: 2, length: 1, sampleRate: 44100});
         return decoder.decodeAudioData(found[1].slice(0)).then((buffer) => {
-          track = buffer;
           console.log(`Soundtrack decoded by the browser: ${buffer.length} sample frames ` +
                       `(${buffer.duration.toFixed(2)} s) at ${buffer.sampleRate} Hz, ${buffer.numberOfChannels} channels`);
+          return roundTo16Bits(buffer).then((pcm) => { track = {buffer, pcm}; });
         }, (error) => console.warn('The browser cannot decode the soundtrack: ' + error));
       });
       trackDecoding.catch(() => { trackDecoding = null; });
@@ -179,10 +214,5 @@ const orbidaneFiles = (function () {
     complete: () => fetching.complete,
     decodeSoundtrack,
     decodedTrack: () => track,
-    // The program holds the PCM now; a later run decodes the track again.
-    dropDecodedTrack() {
-      track = null;
-      trackDecoding = null;
-    },
   };
 })();

@@ -132,9 +132,42 @@
     return !(navigator.userActivation && navigator.userActivation.hasBeenActive);
   }
 
+  function writeFiles(instance, all) {
+    instance.FS.mkdir('/resources');
+    for (const [name, bytes] of all)
+      if (bytes) instance.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
+  }
+
+  // While the form is open (once the files are in) the program waits at its dialog, making its
+  // pictures' textures meanwhile as the desktop does during its dialog; Start answers it. Its
+  // instance, or null when it could not start there (the files failed, a bad option).
+  let waiting = null;
+  function waitAtForm() {
+    const entry = {};
+    entry.ready = Promise.all([newProgram(), demoFiles.all()]).then(([instance, all]) => {
+      if (waiting !== entry) return null;  // the form was left first
+      writeFiles(instance, all);
+      printed = [];
+      const status = instance.callMain(programArguments(reportArgs));
+      printed = null;
+      return status ? null : instance;
+    }, () => null);
+    waiting = entry;
+  }
+
+  // Answers the program waiting at the form (Start: 1, then the choices; Exit: 0).
+  function answerForm(entry, answer) {
+    return entry.ready.then((instance) => {
+      if (instance) instance.ccall('backendDialogAnswered', null, ['number', 'number', 'number', 'number', 'number'],
+                                   answer);
+      return instance;
+    });
+  }
+
   // Starts a run once the program, its files and (with music) the soundtrack are there; the clock
-  // starts with the sound, so a context that does not run yet is waited for.
-  async function run(runArgs) {
+  // starts with the sound, so a context that does not run yet is waited for. `atForm` is the
+  // program waiting at the form, when the run starts from there.
+  async function run(runArgs, atForm = null) {
     lastRun = runArgs;
     performance.mark('orbidane-start');
     for (const id of ['ended', 'after', 'usage', 'gesture']) show(id, false);
@@ -144,10 +177,22 @@
     const args = programArguments(runArgs.args);  // with size=window, the stage's size now
     show('fetching', !demoFiles.complete());
     const music = wantsMusic(runArgs.args);
+    const waited = atForm ? await atForm.ready : null;
+    if (waited) {
+      try {
+        await Promise.all([music ? demoFiles.decodeSoundtrack(true) : null, music && audioContext ? audioContext.resume() : null]);
+      } catch (error) {
+        // The program goes on without music, as it would with a track that does not decode.
+      }
+      show('fetching', false);
+      program = {instance: waited, pageSize: false, ended: false, clock: null};
+      answerForm(atForm, runArgs.answer);
+      return;
+    }
     let instance, all;
     try {
       [instance, all] = await Promise.all([newProgram(), demoFiles.all(),
-                                           music ? demoFiles.decodeSoundtrack() : null,
+                                           music ? demoFiles.decodeSoundtrack(true) : null,
                                            music && audioContext ? audioContext.resume() : null]);
     } catch (error) {
       orbidanePage.showError(demoFiles.failure(error, 'Play again'));
@@ -157,9 +202,7 @@
       afterRun(true);
       return;
     }
-    instance.FS.mkdir('/resources');
-    for (const [name, bytes] of all)
-      if (bytes) instance.FS.writeFile('/resources/' + name, new Uint8Array(bytes));
+    writeFiles(instance, all);
     show('fetching', false);
     program = {instance, pageSize: drawsAtPageSize(runArgs.args), ended: false, clock: null};
     printed = [];
@@ -520,6 +563,7 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     if (opening.musicOn) demoFiles.decodeSoundtrack();
     document.addEventListener('keydown', onFormKey);
     byId('start').focus();
+    waitAtForm();
     performance.mark('orbidane-form');
   }
 
@@ -530,15 +574,20 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     if (byId('low').checked) args.push('--low');
     if (!byId('music').checked) args.push('--no-music');
     if (byId('gentle').checked) args.push('--gentle');
-    const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked};
+    // Fullscreen is the page's, as in programArguments: the program draws in its window's size.
+    const answer = [1, byId('music').checked, false, byId('low').checked, byId('size').selectedIndex].map(Number);
+    const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked, answer};
     inGesture(runArgs);
     fullscreenRun = runArgs.fullscreen;
+    const atForm = waiting;
     closeForm();
-    run(runArgs);
+    run(runArgs, atForm);
   }
 
   function exitFromForm() {
+    const atForm = waiting;
     closeForm();
+    if (atForm) answerForm(atForm, [0, 0, 0, 0, 0]);
     demoFiles.stop();
     show('fetching', false);
     byId('ended').textContent = 'Exited without starting the demo.';
@@ -575,6 +624,7 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
   function closeForm() {
     document.removeEventListener('keydown', onFormKey);
     form.hidden = true;
+    waiting = null;
   }
 
   for (const size of settings.sizes) {
@@ -610,8 +660,11 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
   resizeWatch.observe(stage);
 
   window.orbidanePage = {
-    showPresentation(width, height) {
+    prepareCanvas() {
       freshCanvas();
+    },
+    showPresentation(width, height, keepCanvas) {
+      if (!keepCanvas) freshCanvas();
       fitTo(width, height);
       show('stage', true);
       show('screen', true);
@@ -639,6 +692,7 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
       show('errors', true);
     },
     runEnded() {
+      if (!program) return;  // the program that waited at a form left with Exit
       performance.mark('orbidane-end');
       if (program) program.ended = true;
       program = null;
@@ -659,9 +713,6 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     },
     decodedTrack() {
       return demoFiles.decodedTrack();
-    },
-    dropDecodedTrack() {
-      demoFiles.dropDecodedTrack();
     },
     // The presentation's clock and the sound's position at this moment (seconds), for a look from
     // the console or a test: they agree while both run.
