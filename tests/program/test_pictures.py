@@ -1,5 +1,6 @@
-"""Pictures made from the real timeline: the capture tool's raw frames into the flash check, and
-the README's gallery, which must be what scripts/gallery makes of this tree."""
+"""Pictures made from the real timeline: the capture tool's raw frames into the flash check, the
+README's gallery, which must be what scripts/gallery makes of this tree, and the digests of every
+scene's frames, which must be what scripts/frame-digests makes of it."""
 import filecmp
 import os
 import subprocess
@@ -11,6 +12,7 @@ from capture_tool import SOURCE_ROOT, read_png_rgb
 
 FLASHCHECK = os.environ["ORBIDANE_FLASHCHECK"]
 GALLERY = os.path.join(SOURCE_ROOT, "scripts", "gallery")
+FRAME_DIGESTS = os.path.join(SOURCE_ROOT, "scripts", "frame-digests")
 DOCS = os.path.join(SOURCE_ROOT, "docs")
 WIDTH, HEIGHT = 64, 36
 
@@ -79,6 +81,25 @@ class GalleryTest(unittest.TestCase):
             self.assertEqual(names, ["contact-sheet.jpg"] + [f"scene-{n}.jpg" for n in range(1, 10)])
             match, mismatch, errors = filecmp.cmpfiles(folder, DOCS, names, shallow=False)
         self.assertEqual((mismatch, errors), ([], []), "docs/ is stale: run scripts/gallery and commit it")
+
+
+
+class FrameDigestTest(unittest.TestCase):
+    def test_every_scenes_frames_in_both_qualities_are_the_committed_ones(self):
+        def digests(path):
+            with open(path) as file:
+                return {tuple(line.split()[:2]): line.split()[2] for line in file if line.strip()}
+
+        with tempfile.TemporaryDirectory(prefix="orbidane-digests-") as folder:
+            made = os.path.join(folder, "frame-digests.txt")
+            subprocess.run([FRAME_DIGESTS, made], check=True, capture_output=True, timeout=900,
+                           env=dict(os.environ, ORBIDANE_CAPTURE=capture_tool.CAPTURE))
+            now = digests(made)
+        committed = digests(os.path.join(SOURCE_ROOT, "tests", "program", "frame-digests.txt"))
+        self.assertEqual(sorted(now), sorted(committed), "another list of frames: run scripts/frame-digests")
+        changed = [f"{quality} {t} s" for (quality, t), digest in now.items() if committed[(quality, t)] != digest]
+        self.assertEqual(changed, [], f"{len(changed)} of {len(now)} frames changed; if the change is meant, run "
+                         "scripts/frame-digests and commit tests/program/frame-digests.txt")
 
 
 if __name__ == "__main__":
