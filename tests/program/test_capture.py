@@ -1,4 +1,5 @@
-"""The capture tool: frames of the opening scene at chosen times, and its argument errors."""
+"""The capture tool: frames of the opening scene at chosen times, its argument errors, steady
+runs, and the stretch of frames drawn at half size."""
 import os
 import shutil
 import subprocess
@@ -131,6 +132,27 @@ class SteadyRunTest(unittest.TestCase):
                 for k, t in zip(picked, times):
                     self.assertEqual(run[k], stills[t], f"frame {k} and the still at {t}")
                 self.assertNotEqual(run[picked[0]], run[picked[1]])
+
+
+class StretchTest(unittest.TestCase):
+    """The opening logo at 8 s, drawn at half size and stretched: the edge-adaptive stretch keeps
+    its hard edges steeper than linear filtering does, nearer the frame drawn at full size."""
+
+    def test_edge_stretch_is_sharper_than_linear_and_nearer_the_full_frame(self):
+        def frame(*args):
+            return subprocess.run([CAPTURE, "--at", "8", "--size", f"{WIDTH}x{HEIGHT}", *args, "--raw", "-"],
+                                  cwd=capture_tool.SOURCE_ROOT, check=True, capture_output=True, timeout=120).stdout
+
+        def steepness(rgb):  # squared steps between neighbours along the rows, red channel
+            return sum((rgb[i] - rgb[i + 3]) ** 2 for i in range(0, len(rgb) - 3, 3) if (i // 3 + 1) % WIDTH)
+
+        def distance(a, b):
+            return sum(abs(x - y) for x, y in zip(a, b)) / len(a)
+
+        full, linear, edge = frame(), frame("--scale", "0.5"), frame("--scale", "0.5", "--stretch", "edge")
+        # Measured: 6.9 % steeper, 3.23 against 3.41 levels from the full frame.
+        self.assertGreater(steepness(edge), 1.03 * steepness(linear))
+        self.assertLess(distance(edge, full), distance(linear, full) - 0.1)
 
 
 if __name__ == "__main__":

@@ -71,6 +71,30 @@ class FlashCheckTest(unittest.TestCase):
             verdicts.append(flashcheck(raw, "--start", "15.5").stdout.decode().splitlines()[-1])
         self.assertEqual(verdicts, ["fails (180 frames)", "passes (180 frames)"])
 
+    def test_gentle_frames_change_each_pixels_luminance_by_at_most_half_a_second(self):
+        # The mosaic's flicker at the end of the opening scene, cut to black at 18 s: each pixel's
+        # relative luminance, from frame to frame and over every second, against the limit of 0.5 a
+        # second. The frames are 8-bit: one frame may exceed the limit by a level at white (2.275 /
+        # 255 of luminance), and roundings that add up over a second by 0.1.
+        fps, seconds, size = 60, 2, (160, 90)
+        raw = subprocess.run([capture_tool.CAPTURE, "--from", "17", "--to", str(17 + seconds), "--size",
+                              "%dx%d" % size, "--gentle", "--raw", "-"], cwd=SOURCE_ROOT, check=True,
+                             capture_output=True, timeout=120).stdout
+        lut = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in (c / 255 for c in range(256))]
+        frame = size[0] * size[1] * 3
+        luminance = [[0.2126 * lut[raw[i]] + 0.7152 * lut[raw[i + 1]] + 0.0722 * lut[raw[i + 2]]
+                      for i in range(k, k + frame, 3)] for k in range(0, len(raw), frame)]
+        self.assertEqual(len(luminance), fps * seconds)
+
+        def most_change(frames):
+            return max(max(abs(a - b) for a, b in zip(luminance[k], luminance[k + frames]))
+                       for k in range(len(luminance) - frames))
+
+        self.assertLessEqual(most_change(1), 0.5 / fps + 2.275 / 255)
+        in_a_second = most_change(fps)
+        self.assertLessEqual(in_a_second, 0.5 + 0.1)
+        self.assertGreater(in_a_second, 0.4, "the picture hardly moved: no cut to judge")
+
 
 class GalleryTest(unittest.TestCase):
     def test_committed_pictures_are_what_the_script_makes(self):
