@@ -7,7 +7,7 @@ import tempfile
 import unittest
 
 import capture_tool
-from capture_tool import CAPTURE, lit_rows, read_png_rgb, write_png
+from capture_tool import CAPTURE, lit_rows, read_png_rgb, steepness, write_png
 
 WIDTH, HEIGHT = 320, 180
 
@@ -140,20 +140,15 @@ class StretchTest(unittest.TestCase):
 
     def test_edge_stretch_is_sharper_than_linear_and_nearer_the_full_frame(self):
         def frame(*args):
-            return subprocess.run([CAPTURE, "--at", "8", "--size", f"{WIDTH}x{HEIGHT}", *args, "--raw", "-"],
-                                  cwd=capture_tool.SOURCE_ROOT, check=True, capture_output=True, timeout=120).stdout
-
-        def steepness(rgb):  # squared steps between neighbours along the rows, red channel
-            return sum((rgb[i] - rgb[i + 3]) ** 2 for i in range(0, len(rgb) - 3, 3) if (i // 3 + 1) % WIDTH)
+            return capture_tool.raw_frame(8, (WIDTH, HEIGHT), *args)
 
         def distance(a, b):
             return sum(abs(x - y) for x, y in zip(a, b)) / len(a)
 
         full, linear, edge = frame(), frame("--scale", "0.5"), frame("--scale", "0.5", "--stretch", "edge")
         # Measured: 6.9 % steeper, 3.23 against 3.41 levels from the full frame.
-        self.assertGreater(steepness(edge), 1.03 * steepness(linear))
+        self.assertGreater(steepness(edge, WIDTH), 1.03 * steepness(linear, WIDTH))
         self.assertLess(distance(edge, full), distance(linear, full) - 0.1)
-
 
 if __name__ == "__main__":
     unittest.main()
