@@ -17,6 +17,8 @@ BUILD = os.environ["ORBIDANE_BUILD_DIR"]
 SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
 FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
+# Preloaded, it logs every picture handed to GL, as a line.
+TEXTURE_LOG = os.environ["TEXTURE_LOG"]
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
 
 
@@ -211,12 +213,30 @@ class LoadAheadTest(PlayerClock):
         self.assertIsNotNone(made, demo.output()[1])
         return int(made[1]), int(made[2])
 
+    def pictures_handed_to_gl(self, log):
+        if not os.path.exists(log):
+            return 0
+        with open(log) as lines:
+            return len(lines.readlines())
+
     def test_pictures_made_while_the_dialog_waits_are_the_capture_tools(self):
-        demo = self.start(args=["--load-times"], env=FROZEN_CLOCK)
+        folder = tempfile.mkdtemp(prefix="orbidane-textures-")
+        self.addCleanup(shutil.rmtree, folder)
+        log = os.path.join(folder, "textures.log")
+        demo = self.start(args=["--load-times"], env={"LD_PRELOAD": f"{FROZEN_CLOCK['LD_PRELOAD']} {TEXTURE_LOG}",
+                                                      "TEXTURE_LOG_FILE": log})
         dialog = self.server.wait_for(DIALOG)
         with tempfile.TemporaryDirectory() as scratch:
             # Making the stills takes seconds: the dialog waits that long, as a reading user would.
             stills = capture_tool.frames_at([100, 110], scratch, size=(800, 450))
+        # Until no more pictures reach GL for two seconds: every texture the wait makes is made.
+        deadline, counted, still_since = time.monotonic() + 60, -1, time.monotonic()
+        while time.monotonic() - still_since < 2:
+            self.assertLess(time.monotonic(), deadline, "pictures still reaching GL after a minute in the dialog")
+            if (now := self.pictures_handed_to_gl(log)) != counted:
+                counted, still_since = now, time.monotonic()
+            time.sleep(0.1)
+        self.assertGreater(counted, 0, "no picture made while the dialog waited")
         self.server.keys(dialog, "space", "Return")  # music off, Start
         window = self.server.wait_for("Orbidane")
         shown = {}
@@ -227,6 +247,7 @@ class LoadAheadTest(PlayerClock):
             shown[seconds] = self.server.grab(window)[2]
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
+        self.assertEqual(self.pictures_handed_to_gl(log), counted, "pictures made ahead were made again")
         made, taken = self.textures_made_ahead(demo)
         self.assertGreater(made, 0)
         self.assertEqual(taken, made, "textures made ahead were made again")
