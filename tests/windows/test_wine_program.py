@@ -7,6 +7,7 @@ import os
 import pty
 import re
 import select
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -43,6 +44,17 @@ def tearDownModule():
 
 def with_sound_device():
     return {"ALSA_CONFIG_PATH": sound_config.name}
+
+
+def with_sound_file(folder):
+    """A sound device for waveOut that writes what it is given to folder/played.raw as it takes
+    it (ALSA's file output over the null one): its size says how much sound has been played."""
+    played = os.path.join(folder, "played.raw")
+    config = os.path.join(folder, "alsa.conf")
+    with open(config, "w") as file:
+        file.write(f'pcm.!default {{ type file; slave.pcm "sink"; file "{played}"; format "raw" }}\n'
+                   'pcm.sink { type null }\n')
+    return {"ALSA_CONFIG_PATH": config}, lambda: os.path.getsize(played) if os.path.exists(played) else 0
 
 
 def windows_path(path):
@@ -247,7 +259,10 @@ class OutputTest(WineTest):
 
 class PlayerTest(WineTest):
     def test_start_pause_seek_and_home_with_music_through_waveout(self):
-        demo = self.start(args=["--start", "100"], env=with_sound_device())
+        folder = tempfile.mkdtemp(prefix="orbidane-sound-")
+        self.addCleanup(shutil.rmtree, folder)
+        device, played = with_sound_file(folder)
+        demo = self.start(args=["--start", "100"], env=device)
         window = server.wait_for("Orbidane", timeout=60)
         first = self.wait_clock(window, lambda c: True, timeout=180)
         self.assertTrue(100 <= first[0] < 110, first)
@@ -255,10 +270,16 @@ class PlayerTest(WineTest):
         server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[1])
         # For long enough that a running clock would show a new second, the title holds still.
+        # Half a second on, what the device had taken when the picture paused has been written:
+        # from there on it is given nothing.
         held_title = server.title(window)
-        deadline = time.monotonic() + 1.5
+        paused_from, deadline = None, time.monotonic() + 1.5
         while time.monotonic() < deadline:
             self.assertEqual(server.title(window), held_title, "the clock ran on while paused")
+            if paused_from is None and time.monotonic() > deadline - 1:
+                paused_from = played()
+        self.assertGreater(paused_from, 0, "no sound reached the device before the pause")
+        self.assertEqual(played(), paused_from, "sound played while paused")
 
         server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
@@ -267,9 +288,15 @@ class PlayerTest(WineTest):
         self.wait_clock(window, lambda c: c[0] == held[0] - 10)
         server.keys(window, "Home")
         self.wait_clock(window, lambda c: c[0] == 0)
+        time.sleep(0.5)
+        # Under Wine each of these four seeks lets about a device period (10 ms, measured 4 to 7
+        # ms in all) of the new place through: the new header starts the device before the pause
+        # that follows holds it. Two periods each are allowed.
+        self.assertLessEqual(played() - paused_from, 4 * 2 * 441 * 4, "sound played while paused after the seeks")
 
         server.keys(window, "space")
         self.wait_clock(window, lambda c: not c[1] and c[0] >= 2)  # running again from 0
+        self.assertGreater(played() - paused_from, 2 * 44100 * 4, "less than two seconds of sound after resuming")
         server.keys(window, "Escape")
         self.assertEqual(demo.wait(30), 0)
         self.assertNotIn("Error", demo.output()[1])
