@@ -1,7 +1,10 @@
 """Whole-program tests of the Windows build under Wine, driven like the Linux program.
 
-All tests share one Xvfb server and the build's Wine prefix, so that Wine's desktop process
-stays on one display; Wine places and frames its windows itself (no window manager).
+All tests of a run share one Xvfb server and one Wine prefix of their own, so that Wine's desktop
+process stays on that display; Wine places and frames its windows itself (no window manager).
+The prefix is the build's, but for its registry: a Wine server of its own, so that another run
+at the same time (another copy of the suite) neither shows its windows on this display nor
+receives this run's close requests, nor ends with this run's server.
 """
 import os
 import pty
@@ -21,14 +24,32 @@ VERSION = re.compile(r"^orbidane \d+\.\d+\.\d+\n$")
 WINESERVER = os.environ["ORBIDANE_WINESERVER"]
 CONSOLE_LAUNCHER = os.environ["CONSOLE_LAUNCHER"]
 server = None
-
-
 sound_config = None
+prefix = None
+
+
+def own_prefix():
+    """A Wine prefix for this run made from the build's (made first if it is not yet): its own
+    registry files, the build's drive C: by a link. A Wine server serves one prefix folder."""
+    subprocess.run([*LAUNCHER, "cmd", "/c", "exit"], env=dict(os.environ, DISPLAY=""), check=True,
+                   capture_output=True, timeout=300)
+    shared = os.environ["WINEPREFIX"]
+    prefix = tempfile.mkdtemp(prefix="orbidane-wine-")
+    for name in os.listdir(shared):
+        path = os.path.join(shared, name)
+        if name == "drive_c":
+            os.symlink(path, os.path.join(prefix, name))
+        elif name == "dosdevices":
+            shutil.copytree(path, os.path.join(prefix, name), symlinks=True)
+        elif os.path.isfile(path):
+            shutil.copy2(path, prefix)
+    return prefix
 
 
 def setUpModule():
-    global server, sound_config
-    subprocess.run([WINESERVER, "-w"], check=False)  # a server left by a test without display
+    global server, sound_config, prefix
+    prefix = own_prefix()
+    os.environ.update(WINEPREFIX=prefix, ORBIDANE_WINE_PREFIX=prefix)
     server = XServer(1024, 768)
     # A sound device for waveOut: ALSA's null output, which takes every sample at once.
     sound_config = tempfile.NamedTemporaryFile("w", prefix="orbidane-alsa-", suffix=".conf")
@@ -38,8 +59,10 @@ def setUpModule():
 
 def tearDownModule():
     subprocess.run([WINESERVER, "-k"], check=False)
+    subprocess.run([WINESERVER, "-w"], check=False)
     server.stop()
     sound_config.close()
+    shutil.rmtree(prefix)
 
 
 def with_sound_device():
