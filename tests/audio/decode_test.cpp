@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/music.h"
@@ -276,8 +277,9 @@ TEST_F(DecodeMp3, AFrameCountTheBytesCannotHoldIsIgnoredAndTheFramesPlay)
     // a minute of libmpg123 walking the claimed frames wherever the rate is converted.
     // Behind a stray header (of no frame that follows), the tag is looked for all the same.
     const std::vector<unsigned char> strayHeader = {0xff, 0xfb, 0x90, 0x00, 0, 0, 0, 0};
-    for (const int rate : {44100, 32000, 22050})
-        for (const bool stray : {false, true}) {
+    const std::pair<int, bool> cases[] = {{44100, false}, {44100, true},  {32000, false},
+                                          {32000, true},  {22050, false}, {22050, true}};
+    for (const auto& [rate, stray] : cases) {
         SCOPED_TRACE(std::to_string(rate) + " Hz" + (stray ? " behind a stray header" : ""));
         std::vector<unsigned char> mp3 =
             encodeMp3(synthesize(rate, rate, {{{1000, 0.5}}, {{1500, 0.25}}}), rate, 2, 64, true);
