@@ -163,6 +163,15 @@ class PlayerOutputTest(PlayerClock):
         starts = [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)]
         track_pieces(self, samples, track, starts)
 
+    def test_the_title_shows_the_held_clock_to_the_frame_without_rounding_up(self):
+        # A hundredth before two minutes: each field is cut, not rounded (frame 7199 of the run).
+        demo = self.start(args=["--start", "119.99", "--size", "160x90", "--no-music"], env=FROZEN_CLOCK)
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: True)
+        self.assertEqual(self.server.title(window), "Orbidane - 01:59:99  (160 x 90)")
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
     def test_picture_after_start_seeks_and_a_resize_there_and_back_is_the_capture_tools(self):
         demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
         window = self.server.wait_for("Orbidane")
