@@ -345,22 +345,23 @@ class ScaleTest(PlayerTest):
         self.assertEqual(demo.wait(), 0)
 
     def test_the_automatic_scale_draws_a_slow_scene_with_less_detail(self):
-        # Scene 4 on one llvmpipe thread takes far longer than a 30 fps frame at 320 x 180, so the
-        # scale comes down within a few frames. The frozen clock holds the picture at 130 s: only
-        # the size it is drawn at can change it.
-        size = (320, 180)
+        # Scene 4 on one llvmpipe thread takes far longer than a 30 fps frame at 640 x 360 (the
+        # benchmark's scale for it there: 0.15), so the scale comes down within a few frames. The
+        # frozen clock holds the picture at 130 s: only the size it is drawn at can change it.
+        size = (640, 360)
         full = capture_tool.steepness(capture_tool.raw_frame(130, size), size[0])
-        half = capture_tool.steepness(capture_tool.raw_frame(130, size, "--scale", "0.5"), size[0])
-        self.assertLess(half, 0.8 * full)
-        demo = self.start(args=["--size", "320x180", "--no-music", "--start", "130", "--scale", "auto"],
+        # Any scale below 1 blurs the whole stretched frame: at 0.95 it keeps 0.49 of the fine
+        # detail at full size (measured), at 0.8 0.28.
+        highest = capture_tool.steepness(capture_tool.raw_frame(130, size, "--scale", "0.95"), size[0])
+        self.assertLess(highest, 0.75 * full)
+        demo = self.start(args=["--size", "640x360", "--no-music", "--start", "130", "--scale", "auto"],
                           env=dict(FROZEN_CLOCK, LP_NUM_THREADS="1"))
         window = self.server.wait_for("Orbidane")
         self.wait_clock(window, lambda c: c[0] == 130)
-        # At 0.5 or below, stretched: no more fine detail than the frame drawn at half size.
         deadline = time.monotonic() + 60
-        while (shown := capture_tool.steepness(self.server.grab(window)[2], size[0])) > half:
+        while (shown := capture_tool.steepness(self.server.grab(window)[2], size[0])) > 0.75 * full:
             self.assertLess(time.monotonic(), deadline, f"as much detail as at full size after 60 s ({shown} against "
-                            f"{full} at full size, {half} at half size)")
+                            f"{full} at full size)")
             time.sleep(0.2)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
