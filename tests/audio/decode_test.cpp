@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/music.h"
@@ -274,11 +275,17 @@ TEST_F(DecodeMp3, AFrameCountTheBytesCannotHoldIsIgnoredAndTheFramesPlay)
 {
     // As the fuzzer found it: 1.33 billion frames claimed by one second of sound. Trusted, it cost
     // a minute of libmpg123 walking the claimed frames wherever the rate is converted.
-    for (const int rate : {44100, 32000, 22050}) {
-        SCOPED_TRACE(std::to_string(rate) + " Hz");
+    // Behind a stray header (of no frame that follows), the tag is looked for all the same.
+    const std::vector<unsigned char> strayHeader = {0xff, 0xfb, 0x90, 0x00, 0, 0, 0, 0};
+    const std::pair<int, bool> cases[] = {{44100, false}, {44100, true},  {32000, false},
+                                          {32000, true},  {22050, false}, {22050, true}};
+    for (const auto& [rate, stray] : cases) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz" + (stray ? " behind a stray header" : ""));
         std::vector<unsigned char> mp3 =
             encodeMp3(synthesize(rate, rate, {{{1000, 0.5}}, {{1500, 0.25}}}), rate, 2, 64, true);
         declareFrames(mp3, 0x4f6d0000);
+        if (stray)
+            mp3.insert(mp3.begin(), strayHeader.begin(), strayHeader.end());
         testing::internal::CaptureStderr();
         ASSERT_TRUE(decodeMp3(track, mp3.data(), mp3.size()));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("Info tag claims 1332543488 frames, more than its " +

@@ -463,6 +463,18 @@ std::vector<StreamCase> malformedStreams()
         w.blockHeader(true, 1), w.fixedSymbol('a'), w.fixedSymbol(257), w.fixedDistance(1), w.fixedSymbol(256);
         add("match two back after one byte", w, inflateErrorDistanceTooFar);
     }
+    {
+        // With data enough on both sides that the table-driven path decodes it.
+        DeflateWriter w;
+        w.blockHeader(true, 1);
+        for (int i = 0; i < 40; ++i)
+            w.fixedSymbol('a' + i % 26);
+        w.fixedSymbol(257), w.fixedDistance(13), w.bits(3, 5);  // 100 back after 40 bytes
+        for (int i = 0; i < 40; ++i)
+            w.fixedSymbol('a');
+        w.fixedSymbol(256), w.padToByte();
+        add("match too far back amid the data", w, inflateErrorDistanceTooFar);
+    }
     return cases;
 }
 

@@ -142,6 +142,18 @@ def read_png_rgb(path):
     return rows
 
 
+def steepness(rgb, width):
+    """Squared steps between neighbours along the rows of raw RGB, red channel: how much fine
+    detail a picture holds."""
+    return sum((rgb[i] - rgb[i + 3]) ** 2 for i in range(0, len(rgb) - 3, 3) if (i // 3 + 1) % width)
+
+
+def raw_frame(t, size=SIZE, *args):
+    """The still at t as raw RGB, rows top-down."""
+    return subprocess.run([CAPTURE, "--at", repr(float(t)), *size_option(size), *args, "--raw", "-"],
+                          cwd=SOURCE_ROOT, check=True, capture_output=True, timeout=240).stdout
+
+
 def lit_rows(rows, level=8):
     """Rows with a pixel brighter than `level` in some channel."""
     return [y for y, row in enumerate(rows) if any(max(p) > level for p in row)]

@@ -1,4 +1,5 @@
-"""The capture tool: frames of the opening scene at chosen times, and its argument errors."""
+"""The capture tool: frames of the opening scene at chosen times, its argument errors, steady
+runs, and the stretch of frames drawn at half size."""
 import os
 import shutil
 import subprocess
@@ -6,7 +7,7 @@ import tempfile
 import unittest
 
 import capture_tool
-from capture_tool import CAPTURE, lit_rows, read_png_rgb, write_png
+from capture_tool import CAPTURE, lit_rows, read_png_rgb, steepness, write_png
 
 WIDTH, HEIGHT = 320, 180
 
@@ -132,6 +133,22 @@ class SteadyRunTest(unittest.TestCase):
                     self.assertEqual(run[k], stills[t], f"frame {k} and the still at {t}")
                 self.assertNotEqual(run[picked[0]], run[picked[1]])
 
+
+class StretchTest(unittest.TestCase):
+    """The opening logo at 8 s, drawn at half size and stretched: the edge-adaptive stretch keeps
+    its hard edges steeper than linear filtering does, nearer the frame drawn at full size."""
+
+    def test_edge_stretch_is_sharper_than_linear_and_nearer_the_full_frame(self):
+        def frame(*args):
+            return capture_tool.raw_frame(8, (WIDTH, HEIGHT), *args)
+
+        def distance(a, b):
+            return sum(abs(x - y) for x, y in zip(a, b)) / len(a)
+
+        full, linear, edge = frame(), frame("--scale", "0.5"), frame("--scale", "0.5", "--stretch", "edge")
+        # Measured: 6.9 % steeper, 3.23 against 3.41 levels from the full frame.
+        self.assertGreater(steepness(edge, WIDTH), 1.03 * steepness(linear, WIDTH))
+        self.assertLess(distance(edge, full), distance(linear, full) - 0.1)
 
 if __name__ == "__main__":
     unittest.main()

@@ -17,6 +17,8 @@ BUILD = os.environ["ORBIDANE_BUILD_DIR"]
 SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Preloaded, it stops the demo's clock: every frame shows exactly the time started or sought to.
 FROZEN_CLOCK = {"LD_PRELOAD": os.environ["FROZEN_CLOCK"]}
+# Preloaded, it logs every picture handed to GL, as a line.
+TEXTURE_LOG = os.environ["TEXTURE_LOG"]
 CLOCK = re.compile(r"^Orbidane - (\d\d):(\d\d):\d\d  \((\d+) x (\d+)\)( - paused)?$")
 
 
@@ -161,6 +163,15 @@ class PlayerOutputTest(PlayerClock):
         starts = [(100, 100 + 1 / RATE), (before + 10, after + 1), (paused + 10, paused + 11)]
         track_pieces(self, samples, track, starts)
 
+    def test_the_title_shows_the_held_clock_to_the_frame_without_rounding_up(self):
+        # A hundredth before two minutes: each field is cut, not rounded (frame 7199 of the run).
+        demo = self.start(args=["--start", "119.99", "--size", "160x90", "--no-music"], env=FROZEN_CLOCK)
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: True)
+        self.assertEqual(self.server.title(window), "Orbidane - 01:59:99  (160 x 90)")
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
     def test_picture_after_start_seeks_and_a_resize_there_and_back_is_the_capture_tools(self):
         demo = self.start(args=["--start", "100", "--size", "320x180", "--no-music"], env=FROZEN_CLOCK)
         window = self.server.wait_for("Orbidane")
@@ -211,12 +222,30 @@ class LoadAheadTest(PlayerClock):
         self.assertIsNotNone(made, demo.output()[1])
         return int(made[1]), int(made[2])
 
+    def pictures_handed_to_gl(self, log):
+        if not os.path.exists(log):
+            return 0
+        with open(log) as lines:
+            return len(lines.readlines())
+
     def test_pictures_made_while_the_dialog_waits_are_the_capture_tools(self):
-        demo = self.start(args=["--load-times"], env=FROZEN_CLOCK)
+        folder = tempfile.mkdtemp(prefix="orbidane-textures-")
+        self.addCleanup(shutil.rmtree, folder)
+        log = os.path.join(folder, "textures.log")
+        demo = self.start(args=["--load-times"], env={"LD_PRELOAD": f"{FROZEN_CLOCK['LD_PRELOAD']} {TEXTURE_LOG}",
+                                                      "TEXTURE_LOG_FILE": log})
         dialog = self.server.wait_for(DIALOG)
         with tempfile.TemporaryDirectory() as scratch:
             # Making the stills takes seconds: the dialog waits that long, as a reading user would.
             stills = capture_tool.frames_at([100, 110], scratch, size=(800, 450))
+        # Until no more pictures reach GL for two seconds: every texture the wait makes is made.
+        deadline, counted, still_since = time.monotonic() + 60, -1, time.monotonic()
+        while time.monotonic() - still_since < 2:
+            self.assertLess(time.monotonic(), deadline, "pictures still reaching GL after a minute in the dialog")
+            if (now := self.pictures_handed_to_gl(log)) != counted:
+                counted, still_since = now, time.monotonic()
+            time.sleep(0.1)
+        self.assertGreater(counted, 0, "no picture made while the dialog waited")
         self.server.keys(dialog, "space", "Return")  # music off, Start
         window = self.server.wait_for("Orbidane")
         shown = {}
@@ -227,6 +256,7 @@ class LoadAheadTest(PlayerClock):
             shown[seconds] = self.server.grab(window)[2]
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
+        self.assertEqual(self.pictures_handed_to_gl(log), counted, "pictures made ahead were made again")
         made, taken = self.textures_made_ahead(demo)
         self.assertGreater(made, 0)
         self.assertEqual(taken, made, "textures made ahead were made again")
@@ -311,6 +341,28 @@ class ScaleTest(PlayerTest):
         self.server.run("xdotool", "windowsize", "--sync", window[0], "400", "224")
         self.wait_clock(window, lambda c: c[1:3] == (400, 224))  # the held picture over the new size
         self.assert_fills(window, (400, 224))
+        self.server.keys(window, "Escape")
+        self.assertEqual(demo.wait(), 0)
+
+    def test_the_automatic_scale_draws_a_slow_scene_with_less_detail(self):
+        # Scene 4 on one llvmpipe thread takes far longer than a 30 fps frame at 640 x 360 (the
+        # benchmark's scale for it there: 0.15), so the scale comes down within a few frames. The
+        # frozen clock holds the picture at 130 s: only the size it is drawn at can change it.
+        size = (640, 360)
+        full = capture_tool.steepness(capture_tool.raw_frame(130, size), size[0])
+        # Any scale below 1 blurs the whole stretched frame: at 0.95 it keeps 0.49 of the fine
+        # detail at full size (measured), at 0.8 0.28.
+        highest = capture_tool.steepness(capture_tool.raw_frame(130, size, "--scale", "0.95"), size[0])
+        self.assertLess(highest, 0.75 * full)
+        demo = self.start(args=["--size", "640x360", "--no-music", "--start", "130", "--scale", "auto"],
+                          env=dict(FROZEN_CLOCK, LP_NUM_THREADS="1"))
+        window = self.server.wait_for("Orbidane")
+        self.wait_clock(window, lambda c: c[0] == 130)
+        deadline = time.monotonic() + 60
+        while (shown := capture_tool.steepness(self.server.grab(window)[2], size[0])) > 0.75 * full:
+            self.assertLess(time.monotonic(), deadline, f"as much detail as at full size after 60 s ({shown} against "
+                            f"{full} at full size)")
+            time.sleep(0.2)
         self.server.keys(window, "Escape")
         self.assertEqual(demo.wait(), 0)
 

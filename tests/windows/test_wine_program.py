@@ -1,12 +1,16 @@
 """Whole-program tests of the Windows build under Wine, driven like the Linux program.
 
-All tests share one Xvfb server and the build's Wine prefix, so that Wine's desktop process
-stays on one display; Wine places and frames its windows itself (no window manager).
+All tests of a run share one Xvfb server and one Wine prefix of their own, so that Wine's desktop
+process stays on that display; Wine places and frames its windows itself (no window manager).
+The prefix is the build's, but for its registry: a Wine server of its own, so that another run
+at the same time (another copy of the suite) neither shows its windows on this display nor
+receives this run's close requests, nor ends with this run's server.
 """
 import os
 import pty
 import re
 import select
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -20,14 +24,32 @@ VERSION = re.compile(r"^orbidane \d+\.\d+\.\d+\n$")
 WINESERVER = os.environ["ORBIDANE_WINESERVER"]
 CONSOLE_LAUNCHER = os.environ["CONSOLE_LAUNCHER"]
 server = None
-
-
 sound_config = None
+prefix = None
+
+
+def own_prefix():
+    """A Wine prefix for this run made from the build's (made first if it is not yet): its own
+    registry files, the build's drive C: by a link. A Wine server serves one prefix folder."""
+    subprocess.run([*LAUNCHER, "cmd", "/c", "exit"], env=dict(os.environ, DISPLAY=""), check=True,
+                   capture_output=True, timeout=300)
+    shared = os.environ["WINEPREFIX"]
+    prefix = tempfile.mkdtemp(prefix="orbidane-wine-")
+    for name in os.listdir(shared):
+        path = os.path.join(shared, name)
+        if name == "drive_c":
+            os.symlink(path, os.path.join(prefix, name))
+        elif name == "dosdevices":
+            shutil.copytree(path, os.path.join(prefix, name), symlinks=True)
+        elif os.path.isfile(path):
+            shutil.copy2(path, prefix)
+    return prefix
 
 
 def setUpModule():
-    global server, sound_config
-    subprocess.run([WINESERVER, "-w"], check=False)  # a server left by a test without display
+    global server, sound_config, prefix
+    prefix = own_prefix()
+    os.environ.update(WINEPREFIX=prefix, ORBIDANE_WINE_PREFIX=prefix)
     server = XServer(1024, 768)
     # A sound device for waveOut: ALSA's null output, which takes every sample at once.
     sound_config = tempfile.NamedTemporaryFile("w", prefix="orbidane-alsa-", suffix=".conf")
@@ -37,12 +59,25 @@ def setUpModule():
 
 def tearDownModule():
     subprocess.run([WINESERVER, "-k"], check=False)
+    subprocess.run([WINESERVER, "-w"], check=False)
     server.stop()
     sound_config.close()
+    shutil.rmtree(prefix)
 
 
 def with_sound_device():
     return {"ALSA_CONFIG_PATH": sound_config.name}
+
+
+def with_sound_file(folder):
+    """A sound device for waveOut that writes what it is given to folder/played.raw as it takes
+    it (ALSA's file output over the null one): its size says how much sound has been played."""
+    played = os.path.join(folder, "played.raw")
+    config = os.path.join(folder, "alsa.conf")
+    with open(config, "w") as file:
+        file.write(f'pcm.!default {{ type file; slave.pcm "sink"; file "{played}"; format "raw" }}\n'
+                   'pcm.sink { type null }\n')
+    return {"ALSA_CONFIG_PATH": config}, lambda: os.path.getsize(played) if os.path.exists(played) else 0
 
 
 def windows_path(path):
@@ -247,7 +282,10 @@ class OutputTest(WineTest):
 
 class PlayerTest(WineTest):
     def test_start_pause_seek_and_home_with_music_through_waveout(self):
-        demo = self.start(args=["--start", "100"], env=with_sound_device())
+        folder = tempfile.mkdtemp(prefix="orbidane-sound-")
+        self.addCleanup(shutil.rmtree, folder)
+        device, played = with_sound_file(folder)
+        demo = self.start(args=["--start", "100"], env=device)
         window = server.wait_for("Orbidane", timeout=60)
         first = self.wait_clock(window, lambda c: True, timeout=180)
         self.assertTrue(100 <= first[0] < 110, first)
@@ -255,10 +293,16 @@ class PlayerTest(WineTest):
         server.keys(window, "space")
         held = self.wait_clock(window, lambda c: c[1])
         # For long enough that a running clock would show a new second, the title holds still.
+        # Half a second on, what the device had taken when the picture paused has been written:
+        # from there on it is given nothing.
         held_title = server.title(window)
-        deadline = time.monotonic() + 1.5
+        paused_from, deadline = None, time.monotonic() + 1.5
         while time.monotonic() < deadline:
             self.assertEqual(server.title(window), held_title, "the clock ran on while paused")
+            if paused_from is None and time.monotonic() > deadline - 1:
+                paused_from = played()
+        self.assertGreater(paused_from, 0, "no sound reached the device before the pause")
+        self.assertEqual(played(), paused_from, "sound played while paused")
 
         server.keys(window, "Right")
         ahead = self.wait_clock(window, lambda c: c[0] >= held[0] + 10)
@@ -267,9 +311,15 @@ class PlayerTest(WineTest):
         self.wait_clock(window, lambda c: c[0] == held[0] - 10)
         server.keys(window, "Home")
         self.wait_clock(window, lambda c: c[0] == 0)
+        time.sleep(0.5)
+        # Under Wine each of these four seeks lets about a device period (10 ms, measured 4 to 7
+        # ms in all) of the new place through: the new header starts the device before the pause
+        # that follows holds it. Two periods each are allowed.
+        self.assertLessEqual(played() - paused_from, 4 * 2 * 441 * 4, "sound played while paused after the seeks")
 
         server.keys(window, "space")
         self.wait_clock(window, lambda c: not c[1] and c[0] >= 2)  # running again from 0
+        self.assertGreater(played() - paused_from, 2 * 44100 * 4, "less than two seconds of sound after resuming")
         server.keys(window, "Escape")
         self.assertEqual(demo.wait(30), 0)
         self.assertNotIn("Error", demo.output()[1])
