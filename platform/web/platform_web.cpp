@@ -115,6 +115,11 @@ bool loaderObjectsShared()
     return false;
 }
 
+bool displayAvailable()
+{
+    return true;  // The page's canvas.
+}
+
 bool openWindow(const WindowRequest& request)
 {
     // The drawing buffer has the asked size from the start: the context's first viewport is it.
@@ -255,6 +260,11 @@ void returnLargeBlocksWhenFreed()
 bool workerThreadsAvailable()
 {
     return false;
+}
+
+unsigned usableCores()
+{
+    return 1;  // the page's one thread
 }
 
 std::string executablePath()
