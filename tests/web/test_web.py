@@ -143,10 +143,11 @@ class OptionsTest(unittest.TestCase):
     def test_a_missing_picture_is_shown_in_the_page_and_the_run_goes_on(self):
         page = self.run_page("?size=320x180&no-music&low", missing={"resources/2a"})
         errors = page.wait_for(lambda: page.text("errors"), "the error in the page")
-        self.assertIn("PNG image decoder error: '48'", errors)
+        # The same answer as on the desktop: the decoder's line, then the file and its fault.
+        self.assertIn("PNG image decoder error: '48'\n'resources/2a' does not exist.", errors)
         lines = page.console()
         at = lines.index("Reading image resources/2a")
-        self.assertEqual(lines[at + 1], "PNG image decoder error: '48'")
+        self.assertEqual(lines[at + 1:at + 3], ["PNG image decoder error: '48'", "'resources/2a' does not exist."])
         assert_clock_advances(self, page, (320, 180))
         self.assertEqual(page.text("errors").count("PNG image decoder error"), 1)
 
