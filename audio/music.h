@@ -29,10 +29,11 @@ constexpr int musicMaxLength = musicBytesPerSecond * musicMaxSeconds;
 // the rest leaves room for tags (cover pictures) before the sound.
 constexpr size_t musicMaxFileBytes = size_t{32} << 20;
 
-// The decoding's time budget for a stream of `bytes`: the real track decodes at 76 ns a byte here
-// (0.9 s for its 11.8 MB; bench/audio), and a stream may take 26 times that, plus half a second
-// for any stream, however short (23.9 s for the real track). A stream that costs more is not MP3
-// as encoders write it (a fuzzer found 522-byte ones that libmpg123 chews on for 13 s): its
+// The decoding's time budget for a stream of `bytes`. Real MP3 decodes at 41 to 76 ns a byte on
+// the development machine (the soundtrack: 0.9 s for 11.8 MB; bench_music: 0.29 to 0.36 s for
+// 6.9 MiB); a stream may take 2 us a byte, 26 times the slowest of those, plus half a second for
+// any stream however short (23.9 s for the soundtrack). A stream that costs more is not MP3 as
+// encoders write it (the fuzzer found 522-byte ones that libmpg123 chewed on for 13 s): its
 // decoding is given up.
 constexpr double musicDecodeSecondsPerByte = 2e-6;
 constexpr double musicDecodeAllowanceSeconds = 0.5;
