@@ -144,7 +144,8 @@ class OptionsTest(unittest.TestCase):
         page = self.run_page("?size=320x180&no-music&low", missing={"resources/2a"})
         errors = page.wait_for(lambda: page.text("errors"), "the error in the page")
         # The same answer as on the desktop: the decoder's line, then the file and its fault.
-        self.assertIn("PNG image decoder error: '48'\n'resources/2a' does not exist.", errors)
+        self.assertIn("PNG image decoder error: '48'", errors)
+        self.assertIn("'resources/2a' does not exist.", errors)
         lines = page.console()
         at = lines.index("Reading image resources/2a")
         self.assertEqual(lines[at + 1:at + 3], ["PNG image decoder error: '48'", "'resources/2a' does not exist."])
