@@ -53,18 +53,23 @@ bool decodeMp3(MusicTrack& track, const unsigned char* bytes, size_t count, cons
     std::free(track.pcm);  // a second load replaces the first track
     uint32_t claimed = 0;
     std::vector<unsigned char> mended;
-    const std::vector<size_t> falseCounts = mp3::falseFrameCountFlags(bytes, count, claimed);
-    if (!falseCounts.empty()) {
+    const std::vector<size_t> damaged = mp3::damagedInfoTags(bytes, count, claimed);
+    if (claimed != 0) {
         std::fprintf(stderr,
                      "Music: the MP3 stream's Info tag claims %u frames, more than its %lu bytes can hold; its "
                      "frames are counted instead.\n",
                      claimed, static_cast<unsigned long>(count));
+    } else if (!damaged.empty()) {
+        std::fprintf(stderr, "Music: the MP3 stream's Info tag is damaged; its frames are counted instead.\n");
+    }
+    if (!damaged.empty()) {
         mended.assign(bytes, bytes + count);
-        for (const size_t flag : falseCounts)
-            mended[flag] &= ~1u;
+        for (const size_t tag : damaged)
+            mended[tag] = 0;  // no longer "Xing" or "Info": an ordinary frame
         bytes = mended.data();
     }
-    track.duration = mp3::streamDuration(bytes, count);
+    const mp3::InfoTag infoTag = damaged.empty() ? mp3::InfoTag::Trusted : mp3::InfoTag::Ignored;
+    track.duration = mp3::streamDuration(bytes, count, infoTag);
     if (track.duration < 0.0)
         track.duration = mp3::scanStreamDuration(bytes, count);
     track.length = pcmLength(track.duration);
@@ -75,7 +80,7 @@ bool decodeMp3(MusicTrack& track, const unsigned char* bytes, size_t count, cons
     }
 
     track.decoded = MusicDecoded::NoSound;
-    mp3::BlockDecoder* decoder = mp3::openBlockDecoder();
+    mp3::BlockDecoder* decoder = mp3::openBlockDecoder(infoTag);
     if (!decoder)
         return false;
     track.decoded = decodeBlocks(decoder, bytes, count, track.pcm, static_cast<size_t>(track.length), stop);

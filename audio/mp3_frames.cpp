@@ -147,9 +147,9 @@ double scanStreamDuration(const unsigned char* bytes, size_t count)
     return static_cast<double>(samples) / sampleRate;
 }
 
-std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed)
+std::vector<size_t> damagedInfoTags(const unsigned char* bytes, size_t count, uint32_t& claimed)
 {
-    std::vector<size_t> flags;
+    std::vector<size_t> tags;
     claimed = 0;
     for (size_t offset = 0; offset + 4 <= count; ++offset) {
         FrameHeader header;
@@ -159,12 +159,13 @@ std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t coun
             !readFrameCount(bytes + offset, count - offset, header, tagFlags, frames))
             continue;
         // Measured from the tagged frame itself, as encoders differ on whether they count it.
-        if (static_cast<unsigned long long>(frames) * header.smallestLength > count - offset) {
-            flags.push_back(offset + header.sideInfoOffset + 7);  // the flags' last byte
-            claimed = frames > claimed ? frames : claimed;
+        const bool tooMany = static_cast<unsigned long long>(frames) * header.smallestLength > count - offset;
+        if (tooMany || (tagFlags & ~0xfu) != 0) {
+            tags.push_back(offset + header.sideInfoOffset);
+            claimed = tooMany && frames > claimed ? frames : claimed;
         }
     }
-    return flags;
+    return tags;
 }
 
 }  // namespace mp3
