@@ -22,6 +22,9 @@ PEAK_BOUND_KB = 700 * 1024
 # xdotool), never the tens of seconds a file read at its claimed size or a stalled decoder costs.
 EXTRA_SECONDS = 6.0
 SIZE = ["--size", "320x180"]
+# 4150 bytes the MP3 fuzzer found, whose damaged Info tags kept libmpg123 busy for 25 s in one call.
+SLOW_MP3 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "corpus", "mp3",
+                        "194a884175ee16e407a820cead10e3473fc081fa")
 
 
 def sparse(size):
@@ -103,6 +106,9 @@ class HostileFilesTest(ShellTest):
              "Music: 'resources/m' holds no MP3 sound that decodes; the demo runs without music."),
             ("music of 12 MB of garbage", contents(garbage(12 << 20)), True, 0, True,
              "Music: 'resources/m' holds no MP3 sound that decodes; the demo runs without music."),
+            ("music that stalled libmpg123", contents(open(SLOW_MP3, "rb").read()), True, 0, True,
+             "Music: the MP3 stream's Info tag claims 3036686890 frames, more than its 4150 bytes can hold; its "
+             "frames are counted instead."),
             ("music a FIFO", "fifo", True, 0, True,
              "Music: 'resources/m' is not a regular file; the demo runs without music."),
             ("music a folder", "directory", True, 1, False, "MP3 file could not be loaded: 'resources/m'"),
