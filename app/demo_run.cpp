@@ -94,7 +94,7 @@ void MusicLoading::leaveDecoding()
     if (decoding_)
         decoding_->stop = true;
     decoding_.reset();
-    ready_ = nullptr;
+    ready_ = &silent_;  // for good: nothing decodes again
 }
 
 MusicLoading::~MusicLoading()

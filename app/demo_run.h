@@ -54,7 +54,7 @@ private:
     std::shared_ptr<Decoding> decoding_;         // shared with the thread while it runs
     double budget_ = 0.0;                        // seconds
     std::chrono::steady_clock::time_point due_;  // when that time budget runs out
-    MusicTrack* ready_ = nullptr;                // the decoded track, once finish found it done
+    MusicTrack* ready_ = nullptr;                // the decoded track once finish found it done, or silent_
     MusicTrack silent_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The decoder's code as the user reads it: a number (0 for none) and what it means.
+// What a decoder code means, in the words of the codes' list.
 const char* decodeErrorMeaning(int code)
 {
     for (const DecodeErrorInfo& info : decodeErrors)
