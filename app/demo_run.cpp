@@ -1,7 +1,9 @@
 #include "app/demo_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "app/benchmark.h"
 #include "audio/music.h"
@@ -41,35 +43,64 @@ void MusicLoading::start()
 {
     // A file that does not open is left to the check after loading, with its message; without
     // worker threads the track decodes when it is needed.
-    if (platform::workerThreadsAvailable() && platform::fileOpens(musicPath))
-        thread_ = std::thread([this] { loadMusic(track_, musicPath, &stop_); });
+    if (!platform::workerThreadsAvailable() || !platform::fileOpens(musicPath))
+        return;
+    // The budget a quit or the wait in finish goes by; the thread keeps to the same one between
+    // its steps (decodeMp3), this one also holds when a single step of the codec never ends.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(musicPath, error);
+    budget_ = musicDecodeBudget(error ? 0 : std::min<uintmax_t>(size, musicMaxFileBytes));
+    due_ = std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(budget_));
+    decoding_ = std::make_shared<Decoding>();
+    std::thread([decoding = decoding_] {
+        loadMusic(decoding->track, musicPath, &decoding->stop);
+        std::lock_guard<std::mutex> lock(decoding->mutex);
+        decoding->done = true;
+        decoding->ended.notify_all();
+    }).detach();
 }
 
-void MusicLoading::finish()
+bool MusicLoading::finish(int waitMilliseconds)
 {
-    if (thread_.joinable())
-        thread_.join();
-    else
-        loadMusic(track_, musicPath);
+    if (ready_)
+        return true;
+    if (!decoding_) {
+        decoding_ = std::make_shared<Decoding>();
+        loadMusic(decoding_->track, musicPath);
+        ready_ = &decoding_->track;
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(decoding_->mutex);
+    if (decoding_->ended.wait_for(lock, std::chrono::milliseconds(waitMilliseconds), [&] { return decoding_->done; })) {
+        ready_ = &decoding_->track;
+        return true;
+    }
+    if (std::chrono::steady_clock::now() < due_)
+        return false;
+    lock.unlock();
+    reportMusicGivenUp(musicPath, budget_);
+    leaveDecoding();
+    return true;  // the silent track
 }
 
 void MusicLoading::abandon()
 {
-    stopDecoding();
-    stopMusic(track_);
+    leaveDecoding();
 }
 
-void MusicLoading::stopDecoding()
+void MusicLoading::leaveDecoding()
 {
-    if (thread_.joinable()) {
-        stop_ = true;
-        thread_.join();
-    }
+    if (decoding_)
+        decoding_->stop = true;
+    decoding_.reset();
+    ready_ = &silent_;  // for good: nothing decodes again
 }
 
 MusicLoading::~MusicLoading()
 {
-    stopDecoding();
+    // The decoded track frees itself with the last owner: here, or the thread at its end.
+    leaveDecoding();
 }
 
 platform::FrameResult DemoRun::frame()
@@ -107,7 +138,15 @@ platform::FrameResult DemoRun::frame()
         break;
     case Phase::Starting:
         if (start())
-            phase_ = benchmark_ ? Phase::Benchmark : Phase::Playing;
+            phase_ = benchmark_ ? Phase::Benchmark : settings_.musicOn ? Phase::Music : Phase::Playing;
+        break;
+    case Phase::Music:
+        // The window answers while the soundtrack finishes decoding: Escape, the close box and a
+        // quit signal end the run within a wait's length.
+        if (!window_.pumpEvents())
+            end();
+        else if (startMusicAndPlayer())
+            phase_ = Phase::Playing;
         break;
     case Phase::Benchmark:
         if (!window_.pumpEvents(&benchmarkInput_)) {
@@ -132,7 +171,9 @@ bool DemoRun::setUp()
 {
     if (!setUpBegun_) {
         setUpBegun_ = true;
-        if (!enterResourceFolder()) {
+        // Without a display nothing of the run could be seen, not even an error box: the one line
+        // that says so, and the end, before anything is loaded.
+        if (!platform::displayAvailable() || !enterResourceFolder()) {
             exitCode_ = 1;
             end();
             return false;
@@ -189,7 +230,7 @@ bool DemoRun::workAhead()
 }
 
 // From the loaded scenes to the first frame: the music file, then the benchmark, or the start
-// time and the sound; false when the run ended here (a failure, a quit request).
+// time (and the player, without music); false when the run ended here (a failure, a quit request).
 bool DemoRun::start()
 {
     if (settings_.musicOn && !platform::fileOpens(musicPath)) {
@@ -204,15 +245,18 @@ bool DemoRun::start()
     }
     if (line_.start > 0.0f)
         stepPresentationTo(timeline_, line_.start);
+    watch_.lap();
+    return settings_.musicOn || startMusicAndPlayer();
+}
+
+// The sound (with music) and the player, once the soundtrack is there; false while it is not.
+bool DemoRun::startMusicAndPlayer()
+{
+    constexpr int MusicWaitMilliseconds = 20;  // between two looks at the window's events
     if (settings_.musicOn) {
-        watch_.lap();
-        music_.finish();
-        loadTimes_.music = watch_.lap();
-        if (platform::quitRequested()) {
-            stopMusic(music_.track());
-            end();
+        if (!music_.finish(MusicWaitMilliseconds))
             return false;
-        }
+        loadTimes_.music = watch_.lap();
         startMusic(music_.track(), line_.start);
         loadTimes_.soundDevice = watch_.lap();
     }

@@ -4,10 +4,12 @@
 // frames can drive it alike.
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "app/benchmark.h"
@@ -23,24 +25,37 @@
 #include "shell/window.h"
 
 // The run's soundtrack, which decodes on its own thread while the setup dialog waits and the
-// scenes load (where the platform has threads).
+// scenes load (where the platform has threads). The thread owns what it works on, so that neither
+// a quit nor a decoding over its time budget ever waits for the codec: the run leaves the thread
+// behind (it ends at its next step, or with the process).
 class MusicLoading {
 public:
-    MusicTrack& track() { return track_; }
+    // The decoded track once finish said so; an empty (silent) one when there is none.
+    MusicTrack& track() { return ready_ ? *ready_ : silent_; }
     void start();
-    // Waits for the decoding; loads here when it did not start.
-    void finish();
+    // True once the track is there: decoded, or given up over the time budget (then silent);
+    // waits at most `waitMilliseconds` for it. Loads here when the decoding did not start.
+    bool finish(int waitMilliseconds);
     // Ends a decoding under way and frees the track: the music was turned off.
     void abandon();
     // A decoding under way ends early (the run ended before the music played).
     ~MusicLoading();
 
 private:
-    void stopDecoding();
+    struct Decoding {
+        MusicTrack track;  // the thread's until done
+        std::atomic<bool> stop{false};
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    void leaveDecoding();
 
-    MusicTrack track_;  // written by the thread until it is joined
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<Decoding> decoding_;         // shared with the thread while it runs
+    double budget_ = 0.0;                        // seconds
+    std::chrono::steady_clock::time_point due_;  // when that time budget runs out
+    MusicTrack* ready_ = nullptr;                // the decoded track once finish found it done, or silent_
+    MusicTrack silent_;
 };
 
 class DemoRun {
@@ -55,13 +70,14 @@ public:
     static platform::FrameResult frame(void* run) { return static_cast<DemoRun*>(run)->frame(); }
 
 private:
-    enum class Phase { Setup, Loading, Starting, Benchmark, Playing, Ended };
+    enum class Phase { Setup, Loading, Starting, Music, Benchmark, Playing, Ended };
 
     // The settings, the window and the start of the decoding; false while the dialog is not
     // answered yet (the next frame asks again) and when the run ended here.
     bool setUp();
     bool workAhead();
     bool start();
+    bool startMusicAndPlayer();
     void play();
     void fail(const char* message);
     void end();

@@ -58,10 +58,12 @@ size_t firstFrameSearchStart(const unsigned char* bytes, size_t count)
 }
 
 // Where the frames end: before an ID3v1 tag, whose 128 bytes of text may hold what looks like a
-// frame header.
-size_t framesEnd(const unsigned char* bytes, size_t count)
+// frame header. Such a tag lies behind the frames, so "TAG" inside the ID3v2 tag before them
+// (from `framesStart` on) is the ID3v2 tag's own text.
+size_t framesEnd(const unsigned char* bytes, size_t count, size_t framesStart)
 {
-    return count >= 128 && std::memcmp(bytes + count - 128, "TAG", 3) == 0 ? count - 128 : count;
+    return count >= 128 && count - 128 >= framesStart && std::memcmp(bytes + count - 128, "TAG", 3) == 0 ? count - 128
+                                                                                                         : count;
 }
 
 // The first whole frame at or after offset (moved to it); false when none is found before a
@@ -120,8 +122,8 @@ bool readInfoTag(const unsigned char* p, const FrameHeader& header, long long& s
 
 double scanStreamDuration(const unsigned char* bytes, size_t count)
 {
-    count = framesEnd(bytes, count);
     size_t offset = firstFrameSearchStart(bytes, count);
+    count = framesEnd(bytes, count, offset);
     FrameHeader first;
     if (!findFirstFrame(bytes, count, offset, first))
         return 0.0;
@@ -145,9 +147,9 @@ double scanStreamDuration(const unsigned char* bytes, size_t count)
     return static_cast<double>(samples) / sampleRate;
 }
 
-std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed)
+std::vector<size_t> damagedInfoTags(const unsigned char* bytes, size_t count, uint32_t& claimed)
 {
-    std::vector<size_t> flags;
+    std::vector<size_t> tags;
     claimed = 0;
     for (size_t offset = 0; offset + 4 <= count; ++offset) {
         FrameHeader header;
@@ -157,12 +159,13 @@ std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t coun
             !readFrameCount(bytes + offset, count - offset, header, tagFlags, frames))
             continue;
         // Measured from the tagged frame itself, as encoders differ on whether they count it.
-        if (static_cast<unsigned long long>(frames) * header.smallestLength > count - offset) {
-            flags.push_back(offset + header.sideInfoOffset + 7);  // the flags' last byte
-            claimed = frames > claimed ? frames : claimed;
+        const bool tooMany = static_cast<unsigned long long>(frames) * header.smallestLength > count - offset;
+        if (tooMany || (tagFlags & ~0xfu) != 0) {
+            tags.push_back(offset + header.sideInfoOffset);
+            claimed = tooMany && frames > claimed ? frames : claimed;
         }
     }
-    return flags;
+    return tags;
 }
 
 }  // namespace mp3

@@ -13,12 +13,13 @@ namespace mp3 {
 double scanStreamDuration(const unsigned char* bytes, size_t count);
 
 // A Xing/Info tag that claims more frames than the bytes from its frame on could hold at the
-// smallest frame size of its format is damaged, and decoders that trust it can spend minutes on
-// it (libmpg123 resampling gaplessly walks every claimed frame). Such a tag is looked for behind
-// every frame header, not only the first one found here: a decoder may take another for the
-// first. Returns where each one's frame-count flag is (the lowest bit of that byte), so that a
-// copy can drop them and have the frames counted instead, and the largest claim in `claimed`;
-// empty when no tag claims too much.
-std::vector<size_t> falseFrameCountFlags(const unsigned char* bytes, size_t count, uint32_t& claimed);
+// smallest frame size of its format, or sets flags beyond the four an encoder writes, is
+// damaged, and decoders that trust it can spend minutes on it (libmpg123 decoding gaplessly walks
+// every claimed frame, or spent 25 s on one such tag before its next frame). Such a tag is looked
+// for behind every frame header, not only the first one found here: a decoder may take another
+// for the first. Returns where each one's "Xing" or "Info" is, so that a copy can blank them and
+// have the frames counted instead, and the largest claim of too many frames in `claimed` (0 when
+// none claims too many); empty when no tag is damaged.
+std::vector<size_t> damagedInfoTags(const unsigned char* bytes, size_t count, uint32_t& claimed);
 
 }  // namespace mp3

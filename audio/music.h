@@ -1,4 +1,11 @@
 // The soundtrack: one MP3 file decoded whole into 16-bit stereo 44.1 kHz PCM, then played once.
+//
+// The soundtrack's rule, the same on every platform: with the music on, a track that cannot be
+// opened (missing, unreadable, a folder) ends the run once the scenes are loaded, with the box
+// "MP3 file could not be loaded: 'resources/m'". A track that opens but gives no sound (not a
+// regular file, no MP3 sound in it, or a decoding given up over its time budget) plays as
+// silence, with one line on standard error naming the file. Of a longer file only the first
+// musicMaxFileBytes are read.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -18,6 +25,28 @@ constexpr int musicBytesPerSecond = musicSampleRate * musicBytesPerSampleFrame;
 // scenes/timeline.h) never plays longer.
 constexpr int musicMaxSeconds = 600;
 constexpr int musicMaxLength = musicBytesPerSecond * musicMaxSeconds;
+// Only this much of the file is read: 600 s at MP3's highest bit rate (320 kbit/s) is 24 MB, and
+// the rest leaves room for tags (cover pictures) before the sound.
+constexpr size_t musicMaxFileBytes = size_t{32} << 20;
+
+// The decoding's time budget for a stream of `bytes`. Real MP3 decodes at 41 to 76 ns a byte on
+// the development machine (the soundtrack: 0.9 s for 11.8 MB; bench_music: 0.29 to 0.36 s for
+// 6.9 MiB); a stream may take 2 us a byte, 26 times the slowest of those, plus half a second for
+// any stream however short (23.9 s for the soundtrack). A stream that costs more is not MP3 as
+// encoders write it (the fuzzer found 522-byte ones that libmpg123 chewed on for 13 s): its
+// decoding is given up.
+constexpr double musicDecodeSecondsPerByte = 2e-6;
+constexpr double musicDecodeAllowanceSeconds = 0.5;
+inline double musicDecodeBudget(size_t bytes)
+{
+    return musicDecodeAllowanceSeconds + musicDecodeSecondsPerByte * static_cast<double>(bytes);
+}
+// The line that says so, naming the file.
+void reportMusicGivenUp(const char* path, double budgetSeconds);
+
+// How a decoding ended: with sound; with none (no MP3 frame decoded); given up over its time
+// budget (the track silent); stopped from outside.
+enum class MusicDecoded { Sound, NoSound, GivenUp, Stopped };
 
 // The soundtrack, relative to the working directory.
 constexpr const char* musicPath = "resources/m";
@@ -29,6 +58,7 @@ struct MusicTrack {
     int length = 0;                           // PCM bytes: bytes per second × duration, truncated
     double duration = 0.0;                    // seconds, the decoder's length of the whole stream
     unsigned char* pcm = nullptr;             // zero-filled; whatever decoding does not reach stays silent
+    MusicDecoded decoded = MusicDecoded::NoSound;
 
     MusicTrack() = default;
     MusicTrack(const MusicTrack&) = delete;
@@ -36,14 +66,16 @@ struct MusicTrack {
     ~MusicTrack();
 };
 
-// Reads the whole file and decodes it into the track, replacing what it held; false only when
-// the platform's MP3 decoder could not be opened (an unreadable file decodes as silence; an Info
-// tag's frame count that the bytes cannot hold is ignored). Once `stop` is set (from another
-// thread), the decoding ends early and the rest of the track stays silent.
+// Reads the file (its first musicMaxFileBytes) and decodes it into the track, replacing what it
+// held; false only when the platform's MP3 decoder could not be opened (an unreadable file
+// decodes as silence; an Info tag's frame count that the bytes cannot hold is ignored). Once
+// `stop` is set (from another thread), the decoding ends early and the rest of the track stays
+// silent. Anything but sound is told on standard error, naming the file.
 bool loadMusic(MusicTrack& track, const char* path, const std::atomic<bool>* stop = nullptr);
 // Sizes the track's buffer from the stream's duration and decodes the bytes into it, replacing
 // what it held; false only when the platform's MP3 decoder could not be opened. `stop` as for
-// loadMusic.
+// loadMusic; over its time budget (musicDecodeBudget) the decoding ends and the whole track is
+// silent (GivenUp).
 bool decodeMp3(MusicTrack& track, const unsigned char* bytes, size_t count, const std::atomic<bool>* stop = nullptr);
 
 // Opens an output device and plays the buffer on it from demo time `from` (normally the start);

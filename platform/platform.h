@@ -3,6 +3,7 @@
 // FreeType; win32/: Win32, WGL, GDI; web/: Emscripten, WebGL 2, the page); shared code never sees
 // which one runs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ struct WindowRequest {
     int height;
     bool fullscreen;  // the display switches to exactly width x height
 };
+
+// Whether a window can be shown at all: false, with the reason as one line on standard error, when
+// no display answers (a window then never opens, so the run ends before it begins).
+bool displayAvailable();
 
 // Opens the demo window centred on the screen, with a current OpenGL compatibility-profile
 // context (RGBA 8-8-8-8, depth, double buffer; in a browser the page's canvas with a WebGL 2
@@ -164,17 +169,48 @@ void returnLargeBlocksWhenFreed();
 // Whether the program may start threads of its own (a browser page without shared memory
 // cannot); without them, work meant for a worker runs on the calling thread when it is needed.
 bool workerThreadsAvailable();
+// The cores this process may run on (its affinity, which taskset or a container may narrow
+// below the machine's), at least 1: as many workers as that keep them all busy.
+unsigned usableCores();
 
 // ---- Files ----------------------------------------------------------------------------------
 
 // The running program's own file, as an absolute path; empty when it cannot be told.
 std::string executablePath();
 
-// The whole content of a regular file. Anything else (missing, a directory, a FIFO, unreadable)
-// reads as empty and returns false; nothing blocks.
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes);
-// True when the path can be opened for reading, without waiting (a FIFO with no writer opens).
+// What a file read gave: its bytes, or the kind of fault that kept them out (fileReadFault says
+// it in words). The same kinds on every platform.
+enum class FileRead { Read, Missing, Unreadable, Folder, NotAFile, TooLarge };
+// What to do with a file larger than the limit: refuse it unread, or read its first part.
+enum class OverLimit { Refuse, ReadFirstPart };
+
+// The content of a regular file of at most `limit` bytes (with ReadFirstPart, its first `limit`
+// bytes). Anything else (missing, a directory, a FIFO, unreadable, larger than the limit and
+// refused) reads as empty and says which it was; nothing blocks.
+FileRead readWholeFile(const char* path, size_t limit, OverLimit overLimit, std::vector<unsigned char>& bytes);
+// True when the path is a file that can be opened for reading, without waiting (a FIFO with no
+// writer opens; a folder does not count).
 bool fileOpens(const char* path);
+
+// The fault in words, after the file's name: "does not exist", "is a folder", ...; empty for Read.
+inline const char* fileReadFault(FileRead read)
+{
+    switch (read) {
+    case FileRead::Read:
+        return "";
+    case FileRead::Missing:
+        return "does not exist";
+    case FileRead::Unreadable:
+        return "cannot be read (no permission, or a read error)";
+    case FileRead::Folder:
+        return "is a folder, not a file";
+    case FileRead::NotAFile:
+        return "is not a regular file";
+    case FileRead::TooLarge:
+        return "is too large";
+    }
+    return "";
+}
 
 // ---- Loading screen -------------------------------------------------------------------------
 

@@ -55,7 +55,9 @@
     X(inflate, DistanceTooFar, 90, "a match reaches back past the first byte produced")                                \
     X(inflate, RepeatWithoutPrevious, 91, "a code-length repeat (16) as the very first length")                        \
     X(png, DataTooShort, 92, "the decompressed data holds fewer bytes than the image needs")                           \
-    X(png, ImageTooLarge, 93, "width * height * bits per pixel, or width * height * 4, does not fit in 32 bits")
+    X(png, ImageTooLarge, 93,                                                                                          \
+      "width * height * bits per pixel, or width * height * 4, does not fit in 32 bits, or the pixels pass the "       \
+      "caller's budget")
 
 // inflateErrorCodePastEnd = 10, ..., pngErrorImageTooLarge = 93. Functions return them as int, 0
 // for success.

@@ -690,7 +690,8 @@ int decodePngImage(PixelBytes& pixels, uint32_t& width, uint32_t& height, const 
 
     const unsigned bpp = bitsPerPixel(info);
     const uint64_t pixelCount = uint64_t(info.width) * info.height;
-    if (pixelCount > max32 / bpp || pixelCount > max32 / 4)
+    if (pixelCount > max32 / bpp || pixelCount > max32 / 4 ||
+        (options.maxPixels != 0 && pixelCount > options.maxPixels))
         return pngErrorImageTooLarge;
 
     // The rows go to their final place as the inflate stage hands them over, so the output is made

@@ -34,6 +34,9 @@ struct PngDecodeOptions {
     bool convertToRgba = true;
     // RGBA rows bottom row first, as OpenGL takes them; only with convertToRgba.
     bool bottomUp = false;
+    // More pixels than this (when not 0) give pngErrorImageTooLarge, before any pixel memory is
+    // made: a caller's budget for files it does not trust.
+    uint64_t maxPixels = 0;
     // Another inflate stage, with the whole-output inflateZlib's contract, in place of our own
     // (which hands the rows over as it decodes them); only to measure the rest of the decoder
     // against other inflaters.

@@ -137,7 +137,7 @@ private:
     std::condition_variable changed_;
     std::vector<Slot> slots_;  // never resized while the workers run
     size_t heldBytes_ = 0;     // pixels of the pictures decoded and not yet taken
-    const unsigned workers_ = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers_ = platform::usableCores();
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
@@ -170,10 +170,12 @@ DecodedPicture decodePicture(const PictureRequest& request)
     // The file bytes live only as long as the decoding needs them. A flipped picture comes out of
     // the decoder bottom row first, with no second copy.
     std::vector<unsigned char> file;
-    platform::readWholeFile(request.path.c_str(), file);
+    DecodedPicture picture;
+    picture.file =
+        platform::readWholeFile(request.path.c_str(), MaxPictureFileBytes, platform::OverLimit::Refuse, file);
     PngDecodeOptions options;
     options.bottomUp = request.flip;
-    DecodedPicture picture;
+    options.maxPixels = MaxPicturePixels;
     picture.error = decodePngImage(picture.pixels, picture.width, picture.height, file.empty() ? nullptr : file.data(),
                                    file.size(), options);
     file = {};

@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "png/pixel_memory.h"
+
+// No picture of the demo has more than 1920 x 1080 pixels. One may have four times as many (those
+// of 3840 x 2160), which bounds what decoding any file can take: 33 MB of RGBA, 11 MB of mipmaps.
+constexpr uint64_t MaxPicturePixels = uint64_t{3840} * 2160;
+// The largest file a picture within that budget needs: 8 bytes a pixel (16-bit RGBA stored
+// without compression) is 66 MB, and the rest leaves room for its other chunks. A larger file is
+// refused before it is read.
+constexpr size_t MaxPictureFileBytes = size_t{72} << 20;
 
 struct MipLevel {
     uint32_t width = 0;
@@ -15,7 +24,8 @@ struct MipLevel {
 };
 
 struct DecodedPicture {
-    int error = 0;  // the decoder's code; 0 when the pixels are there
+    platform::FileRead file = platform::FileRead::Read;  // how reading the file went
+    int error = 0;  // the decoder's code (48 for a file it was not given); 0 when the pixels are there
     uint32_t width = 0;
     uint32_t height = 0;
     PixelBytes pixels;                // RGBA, bottom row first when asked for flipped
@@ -33,7 +43,8 @@ struct PictureRequest {
     }
 };
 
-// Reads and decodes a picture here and now, with its mipmap chain when asked for.
+// Reads and decodes a picture here and now, with its mipmap chain when asked for; a file or a
+// picture beyond the bounds above is refused before its bytes or pixels take memory.
 DecodedPicture decodePicture(const PictureRequest& request);
 
 // The next level of a mipmap chain: half the size in each direction (at least 1), each texel the

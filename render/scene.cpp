@@ -79,13 +79,14 @@ bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times)
     return scene.programs.post && scene.programs.scene;
 }
 
-bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead)
+bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead,
+                     const PictureFailureReport& report)
 {
     if (!buildScene(scene, lowQuality, times))
         return false;
     for (int i = 0; i < scene.definition.textureCount; ++i) {
         const SceneTexture& file = scene.definition.textures[i];
-        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times, ahead);
+        scene.textureHandles[i] = loadTexture(file.path, file.mipmap, file.flip, times, ahead, report);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     chooseMinification(scene, lowQuality);

@@ -140,7 +140,8 @@ public:
 bool buildScene(Scene& scene, bool lowQuality, LoadTimes& times);
 // Builds, then loads the textures in table order; false only when the build failed.
 // With `ahead`, the pictures come from what the run made ahead.
-bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr);
+bool initialiseScene(Scene& scene, bool lowQuality, LoadTimes& times, PicturesAhead* ahead = nullptr,
+                     const PictureFailureReport& report = nullptr);
 void renderScene(Scene& scene, float t, float dt, ViewSize view, const PassTargets& targets);
 
 // Scene pass into the targets' scene target, then post pass into their post framebuffer, both as

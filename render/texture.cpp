@@ -3,8 +3,35 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "png/decode_errors.h"
 
 namespace {
+
+// What a decoder code means, in the words of the codes' list.
+const char* decodeErrorMeaning(int code)
+{
+    for (const DecodeErrorInfo& info : decodeErrors)
+        if (info.code == code)
+            return info.meaning;
+    return "an unknown decoder error";
+}
+
+std::string decoderLine(int code)
+{
+    return "PNG image decoder error: '" + std::to_string(code) + "'\n";
+}
+
+std::string pixelSize(const DecodedPicture& picture)
+{
+    return std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels";
+}
+
+GLint maxTextureSide()
+{
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
 
 // A new texture holding the picture, left bound; the times go to `uploads` and `mipmaps`.
 GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
@@ -38,29 +65,57 @@ GLuint upload(const DecodedPicture& picture, bool mipmap, LoadTimes& times)
     return texture;
 }
 
+// The texture, or 0 and the reason.
+GLuint makeTexture(const PictureRequest& request, const DecodedPicture& picture, LoadTimes& times, std::string& failure)
+{
+    failure = pictureFailure(request.path, picture, maxTextureSide());
+    return failure.empty() ? upload(picture, request.mipmap, times) : 0;
+}
+
 }  // namespace
 
-bool PicturesAhead::takeTexture(const PictureRequest& request, GLuint& texture, int& error)
+std::string pictureFailure(const std::string& path, const DecodedPicture& picture, int maxTextureSide)
+{
+    const std::string name = "'" + path + "'";
+    if (picture.file == platform::FileRead::TooLarge)
+        return decoderLine(picture.error) + name + " is larger than any picture can be (" +
+               std::to_string(MaxPictureFileBytes >> 20) + " MiB); it was not read.\n";
+    if (picture.file != platform::FileRead::Read)
+        return decoderLine(picture.error) + name + " " + platform::fileReadFault(picture.file) + ".\n";
+    if (picture.error == pngErrorImageTooLarge)
+        return decoderLine(picture.error) + name + " is " + pixelSize(picture) + ", more than the " +
+               std::to_string(MaxPicturePixels) + " a picture may have.\n";
+    if (picture.error != 0)
+        return decoderLine(picture.error) + name + ": " + decodeErrorMeaning(picture.error) + ".\n";
+    const uint32_t side = maxTextureSide > 0 ? static_cast<uint32_t>(maxTextureSide) : UINT32_MAX;
+    if (picture.width > side || picture.height > side)
+        return name + " is " + pixelSize(picture) + ", more than this GL's textures can have (" + std::to_string(side) +
+               " per side).\n";
+    return {};
+}
+
+bool PicturesAhead::takeTexture(const PictureRequest& request, GLuint& texture, std::string& failure)
 {
     for (Texture& ahead : textures_) {
         if (!ahead.taken && ahead.request == request) {
             ahead.taken = true;
             texture = ahead.texture;
-            error = ahead.error;
+            failure = ahead.failure;
             return true;
         }
     }
     return false;
 }
 
-GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times, PicturesAhead* ahead)
+GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, LoadTimes& times, PicturesAhead* ahead,
+                   const PictureFailureReport& report)
 {
     std::printf("Reading image %s\n", path);
     std::fflush(stdout);  // a log shows each step as it happens, whatever the buffering
     const PictureRequest request{path, flip == 1, mipmap == 1};
     GLuint texture = 0;
-    int error = 0;
-    if (ahead && ahead->takeTexture(request, texture, error)) {
+    std::string failure;
+    if (ahead && ahead->takeTexture(request, texture, failure)) {
         times.texturesTaken += 1;
         if (texture != 0)
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -69,17 +124,13 @@ GLuint loadTexture(const char* path, unsigned char mipmap, unsigned char flip, L
         LoadStopwatch watch;
         const DecodedPicture picture = ahead ? ahead->decoding.take(request) : decodePicture(request);
         times.pictureWait += watch.lap();
-        error = picture.error;
-        if (error == 0)
-            texture = upload(picture, request.mipmap, times);
+        texture = makeTexture(request, picture, times, failure);
     }
-    if (error != 0) {
-        char message[64];
-        std::snprintf(message, sizeof message, "PNG image decoder error: '%d'\n", error);
-        std::printf("%s", message);
+    if (!failure.empty()) {
+        std::printf("%s", failure.c_str());
         std::fflush(stdout);
-        platform::showErrorMessage(message);
-        return 0;
+        if (report)
+            report(failure);
     }
     return texture;
 }
@@ -104,11 +155,12 @@ bool PicturesAhead::makeNextTexture(const std::vector<PictureRequest>& pictures,
         }
     }
     LoadTimes spent;
-    const GLuint texture = picture.error == 0 ? upload(picture, request.mipmap, spent) : 0;
+    std::string failure;
+    const GLuint texture = makeTexture(request, picture, spent, failure);
     // Complete before the loader context goes: only then is a shared object's content sure to
     // be what the window's context sees.
     glFinish();
-    textures_.push_back({request, texture, picture.error, false});
+    textures_.push_back({request, texture, failure, false});
     times.texturesAhead += 1;
     times.aheadUploads += spent.uploads + spent.mipmaps;
     return textures_.size() < pictures.size();

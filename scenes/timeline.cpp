@@ -30,7 +30,8 @@ Timeline::Timeline()
 
 bool Timeline::initialiseSceneInLoadingOrder(int k, const SceneLoading& loading)
 {
-    return initialiseScene(scene(InitialisationOrder[k]), loading.lowQuality, loading.times, loading.ahead);
+    return initialiseScene(scene(InitialisationOrder[k]), loading.lowQuality, loading.times, loading.ahead,
+                           loading.pictureFailed);
 }
 
 std::vector<PictureRequest> scenePictures()
@@ -50,7 +51,7 @@ bool Timeline::initialiseSceneAt(float t, const SceneLoading& loading)
         return true;
     // The demo loads its pictures with unit 0 active; frames drawn since may have left another.
     gl::activeTexture(GL_TEXTURE0);
-    if (!initialiseScene(scene(index), loading.lowQuality, loading.times, loading.ahead))
+    if (!initialiseScene(scene(index), loading.lowQuality, loading.times, loading.ahead, loading.pictureFailed))
         return false;
     initialisedAlone_[static_cast<size_t>(index)] = true;
     return true;

@@ -30,7 +30,8 @@ float sceneStart(int index);
 struct SceneLoading {
     bool lowQuality;
     LoadTimes& times;
-    PicturesAhead* ahead = nullptr;  // what the run made ahead, if anything
+    PicturesAhead* ahead = nullptr;        // what the run made ahead, if anything
+    PictureFailureReport pictureFailed{};  // where a picture's failure goes besides standard output
 };
 
 // The pictures every scene loads, in loading order, as the scenes name them.

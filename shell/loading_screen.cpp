@@ -33,7 +33,9 @@ void drawLoadingScreen(int step, ViewSize size, LoadTimes& times)
 
 Loading::Status Loading::step()
 {
-    const SceneLoading loading{lowQuality_, times_, ahead_};
+    // A picture that failed is told in the error box at its turn, and the loading goes on.
+    const SceneLoading loading{lowQuality_, times_, ahead_,
+                               [](const std::string& message) { platform::showErrorMessage(message.c_str()); }};
     const int k = next_++;
     if (k == 0) {
         window_.followClientSize();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -27,23 +28,31 @@ bool fileOpens(const char* path)
     const int fd = openForReading(path);
     if (fd < 0)
         return false;
+    struct stat info {};
+    const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
     ::close(fd);
-    return true;
+    return !folder;
 }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes)
+FileRead readWholeFile(const char* path, size_t limit, OverLimit overLimit, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
     const int fd = openForReading(path);
     if (fd < 0)
-        return false;
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
     struct stat info {};
     // Only a regular file has a size to trust; a directory claims an absurd one on some file systems.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const FileRead kind = ::fstat(fd, &info) != 0  ? FileRead::Unreadable
+                          : S_ISDIR(info.st_mode)  ? FileRead::Folder
+                          : !S_ISREG(info.st_mode) ? FileRead::NotAFile
+                          : static_cast<unsigned long long>(info.st_size) > limit && overLimit == OverLimit::Refuse
+                              ? FileRead::TooLarge
+                              : FileRead::Read;
+    if (kind != FileRead::Read) {
         ::close(fd);
-        return false;
+        return kind;
     }
-    bytes.resize(static_cast<size_t>(info.st_size));
+    bytes.resize(std::min(static_cast<size_t>(info.st_size), limit));
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -56,9 +65,9 @@ bool readWholeFile(const char* path, std::vector<unsigned char>& bytes)
     ::close(fd);
     if (done < bytes.size()) {  // shrank while being read, or a read error
         bytes.clear();
-        return false;
+        return FileRead::Unreadable;
     }
-    return true;
+    return FileRead::Read;
 }
 
 }  // namespace platform

@@ -19,12 +19,15 @@ namespace {
 
 using Decoder = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
 
-Decoder newDecoder()
+Decoder newDecoder(InfoTag infoTag)
 {
     Decoder decoder(mpg123_new(nullptr, nullptr), &mpg123_delete);
     // Broken files are an expected case (they play as silence): keep libmpg123's own notes off stderr.
     if (decoder)
         mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // Decoding gaplessly from a damaged tag, libmpg123 spent 25 s in one call on a 4150-byte stream.
+    if (decoder && infoTag == InfoTag::Ignored)
+        mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
     return decoder;
 }
 
@@ -75,9 +78,9 @@ void reportConversion(long sampleRate, int channels)
 // The length the stream declares in its LAME/Info tag: the encoded sample count, without the
 // encoder's delay and padding (libmpg123 decodes gaplessly by default). A stream without one is
 // measured by walking all its frame headers.
-double streamDuration(const unsigned char* bytes, size_t count)
+double streamDuration(const unsigned char* bytes, size_t count, InfoTag infoTag)
 {
-    const Decoder decoder = newDecoder();
+    const Decoder decoder = newDecoder(infoTag);
     MemoryReader reader{bytes, count, 0};
     long sampleRate = 0;
     int channels = 0;
@@ -96,9 +99,9 @@ double streamDuration(const unsigned char* bytes, size_t count)
     return samples > 0 ? static_cast<double>(samples) / sampleRate : 0.0;
 }
 
-BlockDecoder* openBlockDecoder()
+BlockDecoder* openBlockDecoder(InfoTag infoTag)
 {
-    Decoder decoder = newDecoder();
+    Decoder decoder = newDecoder(infoTag);
     if (!decoder || mpg123_format_none(decoder.get()) != MPG123_OK ||
         mpg123_format(decoder.get(), pcmSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
         mpg123_open_feed(decoder.get()) != MPG123_OK) {

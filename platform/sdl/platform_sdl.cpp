@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_linux.h"
@@ -28,6 +29,13 @@ SdlState state;
 // The X11 window class of the demo window; a value the user set in the environment wins.
 constexpr const char* WindowClass = "Kelvrast";
 
+void reportNoDisplay(const char* reason)
+{
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr, "Cannot open the display (DISPLAY is %s%s%s): %s\n", display ? "'" : "",
+                 display ? display : "unset", display ? "'" : "", reason);
+}
+
 bool initVideo()
 {
     if (!state.videoReady) {
@@ -38,8 +46,21 @@ bool initVideo()
         // is held off only from the window on (openWindow), not by SDL's start.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", WindowClass, 0);
+        // A Wayland display lives in XDG_RUNTIME_DIR: without one, probing for it only prints
+        // libwayland's own error.
+        if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+            reportNoDisplay(SDL_GetError());
+            return false;
+        }
+        // Where no display answers, SDL falls back to drivers that show nothing: the demo would
+        // play on unseen for good. Those serve only when asked for by name (the capture tool).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (unseen && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            reportNoDisplay("no X11 or Wayland display answers");
             return false;
         }
         state.videoReady = true;
@@ -182,6 +203,11 @@ bool translate(const SDL_Event& native, Event& event)
 }
 
 }  // namespace
+
+bool displayAvailable()
+{
+    return initVideo();
+}
 
 bool openWindow(const WindowRequest& request)
 {

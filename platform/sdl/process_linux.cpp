@@ -1,10 +1,13 @@
 // The Linux backend's process: termination signals, threads, memory, the executable's path.
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -57,6 +60,15 @@ void returnLargeBlocksWhenFreed()
 bool workerThreadsAvailable()
 {
     return true;
+}
+
+unsigned usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
 }
 
 bool quitRequested()

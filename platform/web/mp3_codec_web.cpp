@@ -7,7 +7,7 @@
 
 namespace mp3 {
 
-double streamDuration(const unsigned char*, size_t)
+double streamDuration(const unsigned char*, size_t, InfoTag)
 {
     return pageDecodedSampleFrames() / pcmSampleRate;
 }
@@ -16,7 +16,7 @@ struct BlockDecoder {
     bool handedOver = false;
 };
 
-BlockDecoder* openBlockDecoder()
+BlockDecoder* openBlockDecoder(InfoTag)
 {
     return new BlockDecoder;
 }

@@ -143,6 +143,11 @@ private:
 // The dialog's wait takes this long of a frame at least once, so that the page keeps answering.
 constexpr double DialogWorkMilliseconds = 8.0;
 
+bool displayAvailable()
+{
+    return true;  // The page's canvas.
+}
+
 bool createContext()
 {
     EmscriptenWebGLContextAttributes attributes;
@@ -330,6 +335,11 @@ void returnLargeBlocksWhenFreed()
 bool workerThreadsAvailable()
 {
     return false;
+}
+
+unsigned usableCores()
+{
+    return 1;  // the page's one thread
 }
 
 std::string executablePath()

@@ -58,12 +58,12 @@ WAVEFORMATEX destinationFormat()
 
 }  // namespace
 
-double streamDuration(const unsigned char*, size_t)
+double streamDuration(const unsigned char*, size_t, InfoTag)
 {
     return -1.0;  // the Audio Compression Manager does not tell: the shared frame scan does
 }
 
-BlockDecoder* openBlockDecoder()
+BlockDecoder* openBlockDecoder(InfoTag)
 {
     MPEGLAYER3WAVEFORMAT source = sourceFormat();
     WAVEFORMATEX destination = destinationFormat();

@@ -297,6 +297,11 @@ void restoreDisplayMode()
         ChangeDisplaySettingsA(nullptr, 0);
 }
 
+bool displayAvailable()
+{
+    return true;  // A desktop session always has one.
+}
+
 bool openWindow(const WindowRequest& request)
 {
     state.instance = GetModuleHandleA(nullptr);

@@ -2,6 +2,7 @@
 // the program's own path and whole-file reads.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -118,6 +119,18 @@ bool workerThreadsAvailable()
     return true;
 }
 
+unsigned usableCores()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return 1;
+    unsigned cores = 0;
+    for (; process != 0; process &= process - 1)
+        ++cores;
+    return cores;
+}
+
 void catchQuitRequests(bool secondEndsAtOnce)
 {
     secondRequestEnds.store(secondEndsAtOnce);
@@ -147,36 +160,47 @@ bool fileOpens(const char* path)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);
-    return true;
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes)
+FileRead readWholeFile(const char* path, size_t limit, OverLimit overLimit, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
     const HANDLE file = openForReading(path);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing
+                                                                              : FileRead::Unreadable;
+    }
     LARGE_INTEGER size{};
     // Only a regular disk file has a size to trust.
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) ||
-        (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY) != 0 || size.QuadPart > 0x7fffffff) {
+    const DWORD attributes = GetFileAttributesA(path);
+    const FileRead kind =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileRead::Folder
+        : GetFileType(file) != FILE_TYPE_DISK                                                 ? FileRead::NotAFile
+        : !GetFileSizeEx(file, &size)                                                         ? FileRead::Unreadable
+        : static_cast<unsigned long long>(size.QuadPart) > limit && overLimit == OverLimit::Refuse ? FileRead::TooLarge
+                                                                                                   : FileRead::Read;
+    if (kind != FileRead::Read) {
         CloseHandle(file);
-        return false;
+        return kind;
     }
-    bytes.resize(static_cast<size_t>(size.QuadPart));
+    bytes.resize(static_cast<size_t>(std::min<unsigned long long>(size.QuadPart, limit)));
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
-        if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr) || n == 0)
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        if (!ReadFile(file, bytes.data() + done, wanted, &n, nullptr) || n == 0)
             break;
         done += n;
     }
     CloseHandle(file);
     if (done < bytes.size()) {  // shrank while being read, or a read error
         bytes.clear();
-        return false;
+        return FileRead::Unreadable;
     }
-    return true;
+    return FileRead::Read;
 }
 
 }  // namespace platform

@@ -319,7 +319,7 @@ TEST(LoadMusic, DecodesTheWholeFileAndSurvivesAMissingOne)
         SCOPED_TRACE(unreadable);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(loadMusic(track, unreadable.c_str()));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read '" + unreadable + "'"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("'" + unreadable + "'"), std::string::npos);
         EXPECT_EQ(track.length, 0);
     }
     std::remove(fifo.c_str());

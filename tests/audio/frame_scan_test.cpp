@@ -74,4 +74,24 @@ TEST(FrameScan, SkipsId3TagsAndStrayBytesAndIgnoresACutOffLastFrame)
     EXPECT_EQ(mp3::scanStreamDuration(nullptr, 0), 0.0);
 }
 
+// "TAG" 128 bytes before the end of a short stream, inside the ID3v2 tag ahead of its frames: text
+// of that tag, not an ID3v1 tag (libmpg123 reads it so too).
+TEST(FrameScan, TakesTagTextInsideAnId3v2TagAsThatTagsOwn)
+{
+    std::vector<unsigned char> stream = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 36};
+    stream.resize(stream.size() + 36, 0);
+    stream[14] = 'T';
+    stream[15] = 'A';
+    stream[16] = 'G';
+    for (int frame = 0; frame < 2; ++frame) {  // MPEG-2.5 Layer III, 12 kHz, 8 kbit/s: 48 bytes
+        const std::vector<unsigned char> header = {0xff, 0xe3, 0x14, 0x00};
+        stream.insert(stream.end(), header.begin(), header.end());
+        stream.resize(stream.size() + 44, 0);
+    }
+    ASSERT_EQ(stream.size(), 142u);
+    const double expected = 2 * 576.0 / 12000;
+    EXPECT_DOUBLE_EQ(mp3::scanStreamDuration(stream.data(), stream.size()), expected);
+    EXPECT_DOUBLE_EQ(mp3::streamDuration(stream.data(), stream.size()), expected);
+}
+
 }  // namespace

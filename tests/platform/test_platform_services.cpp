@@ -1,6 +1,8 @@
 // Platform services that need no display: whole-file reads and the loading font's cell metrics.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,38 +16,77 @@
 
 namespace {
 
-TEST(ReadWholeFile, OnlyARegularFileHasContentAndNothingBlocks)
+TEST(ReadWholeFile, OnlyARegularFileWithinTheLimitHasContentEachFaultIsToldAndNothingBlocks)
 {
+    using platform::FileRead;
+    using platform::OverLimit;
     const std::string folder = scratchPath("read_test/");
     std::remove((folder + "fifo").c_str());
     mkdir(folder.c_str(), 0700);
     std::ofstream(folder + "three", std::ios::binary) << "abc";
     std::ofstream(folder + "empty", std::ios::binary);
     ASSERT_EQ(mkfifo((folder + "fifo").c_str(), 0600), 0);
+    // 64 GiB that take no disk: a size that must never be taken at its word.
+    std::ofstream(folder + "huge", std::ios::binary);
+    ASSERT_EQ(truncate((folder + "huge").c_str(), off_t{64} << 30), 0);
 
     struct Case {
         std::string path;
-        bool read;
+        size_t limit;
+        OverLimit overLimit;
+        FileRead read;
         std::vector<unsigned char> bytes;
         bool opens;
     };
     const Case cases[] = {
-        {folder + "three", true, {'a', 'b', 'c'}, true},
-        {folder + "empty", true, {}, true},
-        {folder + "missing", false, {}, false},
-        {folder, false, {}, true},  // a directory opens but reads as nothing
-        {folder + "fifo", false, {}, true},
+        {folder + "three", 3, OverLimit::Refuse, FileRead::Read, {'a', 'b', 'c'}, true},
+        {folder + "three", 2, OverLimit::Refuse, FileRead::TooLarge, {}, true},
+        {folder + "three", 2, OverLimit::ReadFirstPart, FileRead::Read, {'a', 'b'}, true},
+        {folder + "huge", 1 << 20, OverLimit::Refuse, FileRead::TooLarge, {}, true},
+        {folder + "huge", 4, OverLimit::ReadFirstPart, FileRead::Read, {0, 0, 0, 0}, true},
+        {folder + "empty", 3, OverLimit::Refuse, FileRead::Read, {}, true},
+        {folder + "missing", 3, OverLimit::Refuse, FileRead::Missing, {}, false},
+        {folder + "three/below", 3, OverLimit::Refuse, FileRead::Missing, {}, false},
+        {folder, 3, OverLimit::Refuse, FileRead::Folder, {}, false},
+        {folder + "fifo", 3, OverLimit::Refuse, FileRead::NotAFile, {}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
         std::vector<unsigned char> bytes{'x'};
-        EXPECT_EQ(platform::readWholeFile(c.path.c_str(), bytes), c.read);
+        EXPECT_EQ(platform::readWholeFile(c.path.c_str(), c.limit, c.overLimit, bytes), c.read);
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(platform::fileOpens(c.path.c_str()), c.opens);
     }
-    for (const char* name : {"three", "empty", "fifo"})
+    // Root reads every file whatever its mode: only another user meets an unreadable one.
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod((folder + "three").c_str(), 0), 0);
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(platform::readWholeFile((folder + "three").c_str(), 3, OverLimit::Refuse, bytes),
+                  FileRead::Unreadable);
+        EXPECT_FALSE(platform::fileOpens((folder + "three").c_str()));
+    }
+    for (const char* name : {"three", "empty", "fifo", "huge"})
         std::remove((folder + name).c_str());
     rmdir(folder.c_str());
+}
+
+// A process held to fewer cores than the machine has sizes its workers by them.
+TEST(UsableCores, FollowTheProcessAffinity)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(platform::usableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (CPU_ISSET(core, &all)) {
+            CPU_SET(core, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(platform::usableCores(), 1u);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(CellMetrics, CellHeightSplitsByTheFontsDesignAndFallsBackWithoutIt)

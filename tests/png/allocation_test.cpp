@@ -59,4 +59,28 @@ TEST(PngAllocation, HugeDeclaredSizesWithLittleDataStaySmall)
     }
 }
 
+// A caller's pixel budget refuses a picture whose data would fill it (a few hundred bytes of zeros
+// inflate to any size) before its pixels are made; the decoder still gives the size it read.
+TEST(PngAllocation, APixelBudgetRefusesAValidPictureBeforeItsPixelsAreMade)
+{
+    const uint32_t side = 4096;
+    const Bytes file = buildPng({ihdrChunk(side, side, 8, 0), idatChunk(Bytes((side + 1) * side, 0)), iendChunk()});
+    for (const uint64_t budget : {uint64_t{side} * side - 1, uint64_t{side} * side}) {
+        PngDecodeOptions options;
+        options.maxPixels = budget;
+        PixelBytes pixels;
+        uint32_t width = 0, height = 0;
+        const int code = decodePngImage(pixels, width, height, file.data(), file.size(), options);
+        EXPECT_EQ(width, side);
+        EXPECT_EQ(height, side);
+        if (budget < uint64_t{side} * side) {
+            EXPECT_EQ(code, pngErrorImageTooLarge);
+            EXPECT_EQ(pixels.capacity(), 0u);
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(pixels.size(), size_t{side} * side * 4);
+        }
+    }
+}
+
 }  // namespace

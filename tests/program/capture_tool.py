@@ -17,8 +17,8 @@ SOURCE_ROOT = os.path.dirname(os.path.abspath(RESOURCES))
 SIZE = (320, 180)
 
 
-def run(*args, cwd=SOURCE_ROOT, timeout=240):
-    return subprocess.run([CAPTURE, *args], cwd=cwd, capture_output=True, text=True, timeout=timeout)
+def run(*args, cwd=SOURCE_ROOT, timeout=240, env=None):
+    return subprocess.run([CAPTURE, *args], cwd=cwd, capture_output=True, text=True, timeout=timeout, env=env)
 
 
 def check_run(*args, cwd=SOURCE_ROOT, timeout=240):

@@ -139,7 +139,8 @@ class XServer:
 class Demo:
     """The demo running in a scratch folder whose resources/ holds the chosen asset files.
 
-    without: names left out; replace: names given as something else ("directory" or "fifo").
+    without: names left out; replace: names given as something else ("directory" or "fifo", or a
+    function that makes the file at the path it is given).
     """
 
     def __init__(self, server, without=(), replace=None, env=None, args=(), bare=False, program=BINARY):
@@ -164,6 +165,8 @@ class Demo:
                 os.mkdir(path)
             elif replace.get(name) == "fifo":
                 os.mkfifo(path)
+            elif callable(replace.get(name)):
+                replace[name](path)
             else:
                 os.symlink(os.path.join(RESOURCES, name), path)
 

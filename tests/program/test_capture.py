@@ -8,6 +8,7 @@ import unittest
 
 import capture_tool
 from capture_tool import CAPTURE, lit_rows, read_png_rgb, steepness, write_png
+from demo_harness import XServer
 
 WIDTH, HEIGHT = 320, 180
 
@@ -66,20 +67,58 @@ class CaptureTest(unittest.TestCase):
         self.assertEqual(len(set(map(str, listed.values()))), 4)
 
     def test_only_the_scenes_drawn_are_loaded_as_the_demo_loads_them(self):
-        # The fixture has only the opening scene's logo: others' pictures fail with the demo's message.
+        # The fixture has only the opening scene's logo: others' pictures fail with the demo's message,
+        # and then no frame is as asked: the tool names each missing picture and writes nothing.
         cases = [
-            (["--at", "12"], ["Reading image resources/2a"]),
+            (["--at", "12"], ["Reading image resources/2a"], []),
             (["--from", "17.95", "--to", "18.05"], ["Reading image resources/2a", "Reading image resources/n1",
-                                                    "PNG image decoder error: '48'"]),
+                                                    "PNG image decoder error: '48'"], ["n1"]),
             (["--at", "300", "--quality", "low"], ["Reading image resources/9a", "PNG image decoder error: '48'",
                                                    "Reading image resources/9b", "PNG image decoder error: '48'",
-                                                   "Reading image resources/27", "PNG image decoder error: '48'"]),
+                                                   "Reading image resources/27", "PNG image decoder error: '48'"],
+             ["9a", "9b", "27"]),
         ]
-        for number, (args, lines) in enumerate(cases):
+        for number, (args, lines, missing) in enumerate(cases):
             with self.subTest(args=args):
-                result = self.capture(*args, "--out", os.path.join(self.folder, f"loaded-{number}"))
-                self.assertEqual(result.returncode, 0, result.stderr)
+                out = os.path.join(self.folder, f"loaded-{number}")
+                result = self.capture(*args, "--out", out)
+                self.assertEqual(result.returncode, 1 if missing else 0, result.stderr)
                 self.assertEqual([line for line in result.stdout.splitlines() if "image" in line], lines)
+                for name in missing:
+                    self.assertIn(f"'resources/{name}' does not exist.", result.stderr)
+                if missing:
+                    self.assertEqual(os.listdir(out) if os.path.isdir(out) else [], [])
+
+    def test_a_frame_that_cannot_be_made_as_asked_fails_and_nothing_but_a_file_is_replaced(self):
+        # No resources/ at all, with a display there: a headless tool never opens an error box (one
+        # would wait for an answer that never comes).
+        bare = tempfile.mkdtemp(prefix="orbidane-bare-", dir=self.folder)
+        server = XServer(320, 180)
+        try:
+            result = capture_tool.run("--at", "12", "--size", "64x36", cwd=bare, timeout=60, env=server.env())
+            self.assertEqual(server.run("xdotool", "search", "--name", "Error").split(), [])
+        finally:
+            server.stop()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("'resources/2a' does not exist.", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(bare, "frame.png")))
+        # What is not a regular file is never swapped for a picture: a FIFO, a link, a FIFO where a
+        # numbered frame goes.
+        fifo = os.path.join(self.folder, "fifo")
+        os.mkfifo(fifo)
+        link = os.path.join(self.folder, "link.png")
+        os.symlink(fifo, link)
+        frames = os.path.join(self.folder, "frames-with-a-fifo")
+        os.mkdir(frames)
+        os.mkfifo(os.path.join(frames, "000001.png"))
+        for args, kept in ((["--at", "12", "--out", fifo], fifo), (["--at", "12", "--out", link], link),
+                           (["--from", "12", "--to", "12.05", "--out", frames], os.path.join(frames, "000001.png"))):
+            with self.subTest(args=args):
+                result = self.capture(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("it is not a regular file", result.stderr)
+                self.assertFalse(os.path.isfile(kept))
+                self.assertTrue(os.path.lexists(kept))
 
     def test_bad_arguments_are_refused_with_a_reason(self):
         cases = [
@@ -89,7 +128,11 @@ class CaptureTest(unittest.TestCase):
             (["--from", "5", "--to", "4"], "--from must not be after --to"),
             (["--at", "soon"], "needs a number"),
             (["--at", "1,,2"], "needs a number"),
-            (["--at", "3,-1"], "times start at 0"),
+            (["--at", "3,-1"], "--at needs a number, not '-1'"),  # no signs, no hex, no wrapping
+            (["--at", "0x10"], "--at needs a number, not '0x10'"),
+            (["--at", "1", "--fps", "+30"], "--fps needs a number"),
+            (["--at", "1", "--size", "4294967616x4294967476"], "--size"),
+            (["--at", "1", "--size", "320x+180"], "--size"),
             (["--at", "1", "--quality", "best"], "high or low"),
             ([], "either --at"),
             (["--at", "1", "--out", "/nonexistent-folder/frame.png"], "cannot write"),

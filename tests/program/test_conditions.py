@@ -88,12 +88,13 @@ class BadFilesTest(ShellTest):
                 self.run_to_the_clock(demo, boxes=1)
                 self.assertIn("Reading image resources/2a\nPNG image decoder error: '48'\n", demo.output()[0])
 
-    def test_music_that_is_no_file_plays_as_silence(self):
-        demo = self.start(replace={"m": "directory"}, env={"SDL_AUDIODRIVER": "disk",
-                                                           "SDL_DISKAUDIOFILE": "played.raw"})
+    def test_music_that_opens_but_is_no_file_plays_as_silence(self):
+        # A FIFO opens; a folder does not, and gets the box of a missing file (test_hostile_input).
+        demo = self.start(replace={"m": "fifo"}, env={"SDL_AUDIODRIVER": "disk",
+                                                      "SDL_DISKAUDIOFILE": "played.raw"})
         self.dialog_keys("Return")
         self.run_to_the_clock(demo, boxes=0)
-        self.assertIn("Music: cannot read 'resources/m'", demo.output()[1])
+        self.assertIn("Music: 'resources/m' is not a regular file", demo.output()[1])
         self.assertNotIn("Error", demo.output()[1])
 
 

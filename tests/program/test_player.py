@@ -287,7 +287,8 @@ class LoadAheadTest(PlayerClock):
         for step, name in enumerate(bad):
             box = self.next_error_box(box)
             shown = demo.output()[0]
-            self.assertTrue(shown.endswith(f"Reading image resources/{name}\nPNG image decoder error: '48'\n"), shown)
+            self.assertTrue(shown.endswith(f"Reading image resources/{name}\nPNG image decoder error: '48'\n"
+                                           f"'resources/{name}' is a folder, not a file.\n"), shown)
             width, _, pixels = self.server.grab(window)
             self.assertEqual(loading_bar_step(width, pixels), step, f"the bar at the box of {name}")
             self.server.keys(box, "Return")

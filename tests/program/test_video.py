@@ -46,10 +46,14 @@ class VideoTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orbidane-video-")
-        # The real assets and music; a second folder has neither.
+        # The real assets and music; a second folder has the pictures (a frame is not made without
+        # those it shows) but no music.
         os.symlink(RESOURCES, os.path.join(cls.folder, "resources"))
         cls.bare = os.path.join(cls.folder, "bare")
         os.makedirs(os.path.join(cls.bare, "resources"))
+        for name in os.listdir(RESOURCES):
+            if name != "m":
+                os.symlink(os.path.join(RESOURCES, name), os.path.join(cls.bare, "resources", name))
 
     @classmethod
     def tearDownClass(cls):

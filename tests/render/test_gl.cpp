@@ -307,14 +307,15 @@ TEST_F(GL, MissingPictureReportsCode48AndLoadingGoesOn)
     const std::string path = scratchPath("after-missing.png");
     writeRgbaPng(path, 2, 1, rgba);
     testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1, times), 0u);
-    const GLuint next = loadTexture(path.c_str(), 0, 1, times);
+    std::vector<std::string> reported;
+    const PictureFailureReport report = [&](const std::string& message) { reported.push_back(message); };
+    EXPECT_EQ(loadTexture("resources/no-such-picture", 0, 1, times, nullptr, report), 0u);
+    const GLuint next = loadTexture(path.c_str(), 0, 1, times, nullptr, report);
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(out,
-              "Reading image resources/no-such-picture\nPNG image decoder error: '48'\nReading image " + path + "\n");
-    EXPECT_NE(err.find("Error: PNG image decoder error: '48'"), std::string::npos) << err;
+    // The decoder's line, then the file and its fault; the caller gets the same text for its box.
+    const std::string message = "PNG image decoder error: '48'\n'resources/no-such-picture' does not exist.\n";
+    EXPECT_EQ(out, "Reading image resources/no-such-picture\n" + message + "Reading image " + path + "\n");
+    EXPECT_EQ(reported, std::vector<std::string>{message});
     // The next picture loads as if nothing had failed.
     ASSERT_NE(next, 0u);
     EXPECT_EQ(textureRows(next, 2, 1), rgba);

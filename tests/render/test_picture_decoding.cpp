@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "render/picture_decoding.h"
 #include "tests/support/rgba_png.h"
 #include "tests/support/scratch_path.h"
@@ -97,7 +98,7 @@ TEST(PictureDecoding, ABoundedTakeGivesOnlyWhatTheWorkersDecode)
     // 16 MiB pictures: the workers hold only a few of them ahead of the uploads (their budget), so
     // of four more pictures than there are workers the last is never begun before a take, however
     // long it is waited for.
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = platform::usableCores();
     const std::string first = writePicture("bounded0", 2048, 2048, 5);
     std::vector<PictureRequest> requests;
     for (unsigned i = 0; i < workers + 4; ++i) {

@@ -146,10 +146,12 @@ class OptionsTest(unittest.TestCase):
         page.wait_for(lambda: page.text("gesture"), "the warning")
         page.keys("x")
         errors = page.wait_for(lambda: page.text("errors"), "the error in the page")
+        # The same answer as on the desktop: the decoder's line, then the file and its fault.
         self.assertIn("PNG image decoder error: '48'", errors)
+        self.assertIn("'resources/2a' does not exist.", errors)
         lines = page.console()
         at = lines.index("Reading image resources/2a")
-        self.assertEqual(lines[at + 1], "PNG image decoder error: '48'")
+        self.assertEqual(lines[at + 1:at + 3], ["PNG image decoder error: '48'", "'resources/2a' does not exist."])
         assert_clock_advances(self, page, (320, 180))
         self.assertEqual(page.text("errors").count("PNG image decoder error"), 1)
 

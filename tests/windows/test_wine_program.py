@@ -253,6 +253,27 @@ class ShellTest(WineTest):
         self.assertEqual(demo.wait(30), 1)
         self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", demo.output()[1])
 
+    def test_hostile_files_get_the_answers_of_their_kind(self):
+        # As on Linux: a picture of 64 GiB is named in its box, unread, and the run goes on; a folder
+        # as the music is a music file that cannot be loaded.
+        def sparse_64_gib(path):
+            with open(path, "wb") as file:
+                file.truncate(64 << 30)
+
+        demo = self.start(replace={"1a": sparse_64_gib, "m": "directory"}, args=["--size", "320x180"])
+        picture_box = server.wait_for("Error", timeout=60)
+        server.keys(picture_box, "Return")
+        deadline = time.monotonic() + 20
+        while picture_box[0] in (w[0] for w in server.windows()):
+            self.assertLess(time.monotonic(), deadline, "the picture's box stayed")
+            time.sleep(0.05)
+        server.keys(server.wait_for("Error", timeout=180), "Return")
+        self.assertEqual(demo.wait(30), 1)
+        output, errors = demo.output()
+        self.assertIn("PNG image decoder error: '48'\n'resources/1a' is larger than any picture can be (72 MiB); it was "
+                      "not read.\n", output)
+        self.assertIn("Error: MP3 file could not be loaded: 'resources/m'\n", errors)
+
 
 class OutputTest(WineTest):
     def run_redirected(self, *args):

@@ -285,11 +285,22 @@ Options parseOptions(int argc, char** argv)
     return options;
 }
 
+// A file written as a new one renamed over the old: only a regular file may be replaced so (a
+// device node, a FIFO or a link would be swapped for a picture, however privileged the user).
+void refuseToReplaceNonFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        fail("will not write over '" + path + "': it is not a regular file");
+}
+
 // Fails before any rendering when a file cannot be made there.
 void checkOutputFile(const std::string& path)
 {
     if (std::filesystem::is_directory(path))
         fail("cannot write '" + path + "': it is a folder");
+    refuseToReplaceNonFile(path);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     const std::string where = folder.empty() ? "." : folder.string();
     if (access(where.c_str(), W_OK) != 0)
@@ -375,12 +386,21 @@ void startOwnRun(double t, double fps)
 }
 
 // The scenes the frames draw and no others, in play order, before the first frame: a failure
-// comes before any output.
+// comes before any output. A picture that cannot be loaded would leave its frames unlike the
+// demo's, so it ends the tool too (exit status 1), with every such picture named; no box is shown.
 void initFrameScenes(const Options& options, long frames)
 {
+    std::string pictureFailures;
+    const SceneLoading loading{lowQuality, loadTimes, nullptr,
+                               [&pictureFailures](const std::string& message) { pictureFailures += message; }};
     for (long k = 0; k < frames; ++k)
-        if (!timeline.initialiseSceneAt(static_cast<float>(frameTime(options, k)), {lowQuality, loadTimes}))
+        if (!timeline.initialiseSceneAt(static_cast<float>(frameTime(options, k)), loading))
             fail("Problem initializing resources");
+    if (!pictureFailures.empty()) {
+        std::fprintf(stderr, "%s: the frames cannot be drawn as the demo draws them:\n%s", ToolName,
+                     pictureFailures.c_str());
+        std::exit(1);
+    }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -484,7 +504,9 @@ std::string framePath(const Options& options, long k)
 // PNG files, encoded and written on one thread per core while the render thread goes on.
 int captureFrames(const Options& options, long frames)
 {
-    const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (long k = 0; k < frames && !options.single; ++k)
+        refuseToReplaceNonFile(framePath(options, k));
+    const int workers = static_cast<int>(platform::usableCores());
     FrameQueue queue(workers, static_cast<size_t>(workers), [&options](const Frame& frame) {
         return writePngFile(framePath(options, frame.index), frame, options.width, options.height, options.pngLevel);
     });
