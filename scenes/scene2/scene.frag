@@ -10,8 +10,9 @@ struct Tunnel {
     mat3 foldRotation;  // Rx Ry Rz, applied transposed
 };
 
-// This frame's, set first thing in main.
-Tunnel tunnel;
+// This frame's, set first thing in main (the constant start only keeps the compiler from warning of
+// a read before that).
+Tunnel tunnel = Tunnel(0.0, vec3(0.0), mat3(1.0));
 
 float hash(float s)
 {

@@ -5,9 +5,10 @@ uniform sampler2D texture0;
 
 const vec3 LightPoint = vec3(-16.0, 100.0, -60.0);
 
-// This frame's scene time and turn of the cut-outs, set first thing in main.
-float time;
-mat3 fold;
+// This frame's scene time and turn of the cut-outs, set first thing in main (the constant starts
+// only keep the compiler from warning of a read before that).
+float time = 0.0;
+mat3 fold = mat3(1.0);
 
 // Distance estimate: the lattice repeats every 4 units in x and z and 2 in y and moves along z;
 // each block is a box with cross-shaped cut-outs at FoldIterations scales, turned by fold.
