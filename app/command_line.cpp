@@ -149,8 +149,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 return failure(option + " needs a value");
             const char* value = argv[++i];
             if (option == "--size" && parseSize(value, line.settings.width, line.settings.height) != SizeParse::Ok)
-                return failure("--size needs WIDTHxHEIGHT between 1x1 and " + std::to_string(MaxSide) + "x" +
-                               std::to_string(MaxSide) + ", not '" + value + "'");
+                return failure("--size needs WIDTHxHEIGHT " + sizeBounds() + ", not '" + value + "'");
             if (option == "--start") {
                 if (!parseNumber(value, line.start))
                     return failure(std::string("--start needs a number of seconds, not '") + value + "'");

@@ -64,6 +64,7 @@ TEST(CommandLine, EveryBadOptionOrValueIsOneLineOfReason)
         {"--size", "0x450"},
         {"--size", "800x450x"},
         {"--size", "16385x10"},
+        {"--size", "16384x16384"},            // more pixels than any screen shows
         {"--size", "4294967297x4294967297"},  // would wrap round to 1x1 in 32 bits
         {"--size", "4294967616x4294967476"},  // to 320x180
         {"--size", "320x+180"},

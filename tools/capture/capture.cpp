@@ -118,7 +118,7 @@ void parseSizeOption(const char* text, Options& options)
     case SizeParse::Malformed:
         fail(std::string("--size needs WIDTHxHEIGHT, not '") + text + "'");
     case SizeParse::OutOfRange:
-        fail("--size must be between 1x1 and " + std::to_string(MaxSide) + "x" + std::to_string(MaxSide));
+        fail("--size must be " + sizeBounds());
     case SizeParse::Ok:
         break;
     }

@@ -64,8 +64,7 @@ int main(int argc, char** argv)
         const char* value = argv[++i];
         if (option == "--size") {
             if (parseSize(value, width, height) != SizeParse::Ok)
-                fail(std::string("--size needs WIDTHxHEIGHT, each 1 to ") + std::to_string(MaxSide) + ", not '" +
-                     value + "'");
+                fail("--size needs WIDTHxHEIGHT " + sizeBounds() + ", not '" + value + "'");
         } else if (option == "--fps") {
             fps = tool::wholeNumber(ToolName, "--fps", value, 1, 1000);
         } else if (option == "--start") {
