@@ -40,6 +40,7 @@ def stand_in_tree(root, versions):
     subprocess.run(["dpkg-deb", "--build", package, os.path.join(root, "build", f"orbidane_{VERSION}_"
                                                                   f"{architecture()}.deb")],
                    check=True, capture_output=True)
+    write(os.path.join(root, "docs", "scene-1.jpg"), b"\xff\xd8\xff\xd9")  # the gallery's screenshots
     write(os.path.join(root, "build-web", "index.html"), f'<p><span id="version">{said["page"]}</span></p>\n')
     for arch in ("x86_64", "i686"):
         # The version resource's strings are UTF-16, each value after its name.
@@ -69,6 +70,7 @@ class ReleaseRefusalTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("SHA256SUMS", made)
         self.assertIn(f"orbidane-{VERSION}-web.tar.gz", made)
+        self.assertIn("screenshots", made)
 
     def test_each_artefact_stating_another_version_stops_the_release(self):
         for name, named in ARTEFACTS.items():
