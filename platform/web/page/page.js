@@ -155,11 +155,11 @@
     waiting = entry;
   }
 
-  // Answers the program waiting at the form (Start: 1, then the choices; Exit: 0).
+  // Answers the program waiting at the form (Start: 1, then the choices as backendDialogAnswered
+  // takes them; Exit: 0).
   function answerForm(entry, answer) {
     return entry.ready.then((instance) => {
-      if (instance) instance.ccall('backendDialogAnswered', null, ['number', 'number', 'number', 'number', 'number'],
-                                   answer);
+      if (instance) instance.ccall('backendDialogAnswered', null, answer.map(() => 'number'), answer);
       return instance;
     });
   }
@@ -575,7 +575,8 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     if (!byId('music').checked) args.push('--no-music');
     if (byId('gentle').checked) args.push('--gentle');
     // Fullscreen is the page's, as in programArguments: the program draws in its window's size.
-    const answer = [1, byId('music').checked, false, byId('low').checked, byId('size').selectedIndex].map(Number);
+    const answer = [1, byId('music').checked, false, byId('low').checked, byId('size').selectedIndex,
+                    byId('gentle').checked].map(Number);
     const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked, answer};
     inGesture(runArgs);
     fullscreenRun = runArgs.fullscreen;
@@ -587,7 +588,7 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
   function exitFromForm() {
     const atForm = waiting;
     closeForm();
-    if (atForm) answerForm(atForm, [0, 0, 0, 0, 0]);
+    if (atForm) answerForm(atForm, [0, 0, 0, 0, 0, 0]);
     demoFiles.stop();
     show('fetching', false);
     byId('ended').textContent = 'Exited without starting the demo.';
