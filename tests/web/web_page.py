@@ -63,7 +63,8 @@ CONSOLE_RECORDER = b"""<script>(() => {
 
 
 class Server:
-    """build-web/ (or another folder) on a free port of 127.0.0.1, as any static server serves it;
+    """build-web/ (or another folder) on a free port of 127.0.0.1, as a static server serves it
+    (index.html with no-cache, as the README asks);
     the paths in `missing` (relative to the folder) answer 404 as if they were not there."""
 
     def __init__(self, missing=(), folder=SITE):
@@ -89,6 +90,13 @@ class Server:
                         return self.send_bytes(page.read().replace(b"<head>", b"<head>" + CONSOLE_RECORDER, 1),
                                                "text/html")
                 return super().send_head()
+
+            def end_headers(self):
+                # As the README asks of a server: the one fixed name is asked for again each visit,
+                # so that a cached page never names another release's files.
+                if self.path.split("?")[0].lstrip("/") in ("", "index.html"):
+                    self.send_header("Cache-Control", "no-cache")
+                super().end_headers()
 
             def send_bytes(self, content, content_type):
                 self.send_response(200)
@@ -198,8 +206,8 @@ def start_webkit(browser_arguments=()):
 class FirefoxDriver:
     """Firefox ESR on a display of its own with a fresh profile, driven through the WebDriver BiDi
     it speaks itself (Debian packages no geckodriver). It answers the part of Selenium's driver
-    the tests use: get, execute_script, find_element by id, clicks and ActionChains; and it keeps
-    the console's entries (log.entryAdded) for Page."""
+    the tests use: get, execute_script and execute_async_script, find_element by id, clicks and
+    ActionChains; and it keeps the console's entries (log.entryAdded) for Page."""
 
     engine = "firefox"
 
@@ -297,6 +305,11 @@ class FirefoxDriver:
         if result["type"] == "exception":
             raise JavascriptException(result["exceptionDetails"]["text"])
         return self.python_value(result["result"])
+
+    def execute_async_script(self, code, *args):
+        """As Selenium's: the script's last argument is the function its result is given to."""
+        return self.execute_script("return new Promise((done) => (function () {\n" + code + "\n})"
+                                   ".apply(this, [...arguments, done]));", *args)
 
     def local_value(self, value):
         if isinstance(value, WebElement):
@@ -483,9 +496,10 @@ class Page:
         return self.script("return document.querySelector('title').textContent")
 
     def text(self, element_id):
-        """The element's text as shown, empty while it is hidden."""
+        """The element's text as shown, empty while it is hidden (without the line end WebKit gives
+        a block's text)."""
         return self.script("const e = document.getElementById(arguments[0]); return e.hidden ? '' : e.innerText",
-                           element_id)
+                           element_id).rstrip("\n")
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
