@@ -12,7 +12,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web import mean_difference
-from web_page import Page, Server, emulate, start_chromium, wait_for_clock
+from web_page import (ENGINE, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium, require_sound_output,
+                      start_browser, wait_for_clock)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -25,17 +26,11 @@ driver = None
 
 def setUpModule():
     global driver
-    driver = start_chromium()
+    driver = start_browser()
 
 
 def tearDownModule():
     driver.quit()
-
-
-def chromium_only(what):
-    """Skips where the browser gives no DevTools protocol (device emulation, touch input)."""
-    if not hasattr(driver, "execute_cdp_cmd"):
-        raise unittest.SkipTest(f"{what} needs Chromium's DevTools protocol")
 
 
 class VisitorTest(unittest.TestCase):
@@ -60,7 +55,6 @@ class VisitorTest(unittest.TestCase):
         page.keys("x")
 
     def viewport(self, width, height, touch=False):
-        chromium_only("a phone's viewport")
         emulate(driver, width, height, touch=touch)
 
     def focused(self, page):
@@ -111,6 +105,24 @@ class FailureTest(VisitorTest):
         page.keys(Keys.ENTER)
         wait_for_clock(page, (800, 450))
         self.assertEqual(page.text("errors"), "")
+
+
+    def test_without_a_sound_output_a_run_with_music_goes_on_silent_and_says_so(self):
+        if ENGINE not in NO_SOUND_OUTPUT:
+            self.skipTest(f"{ENGINE} has a sound output here: its runs with music play it")
+        silent = "The browser's sound output did not start: the demo plays without sound."
+        for address, size in (("?scale=0.2", (800, 450)), ("?size=160x90&start=100", SMALL)):
+            with self.subTest(address=address):
+                if size == SMALL:
+                    page = self.open(address)
+                    self.begin(page)
+                else:
+                    page = self.open_form(address)
+                    page.keys(Keys.ENTER)  # Start with Music On, as the form opens
+                start = wait_for_clock(page, size)
+                self.assertEqual(page.text("silent"), silent)
+                page.wait_for(lambda: (wait_for_clock(page, size) or 0) > start + 1, "the clock going on")
+                self.assertEqual(page.text("silent"), silent)
 
 
 class WarningTest(VisitorTest):
@@ -166,7 +178,7 @@ class WarningTest(VisitorTest):
 
 
     def test_a_browser_asking_for_less_motion_opens_the_form_with_the_gentle_picture(self):
-        chromium_only("emulated media features")
+        require_chromium(self, "Emulated media features")
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
         self.addCleanup(driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
@@ -338,6 +350,7 @@ class SeekBarTest(VisitorTest):
         self.assertGreater(min(difference[-1], difference[1]), 3.0, difference)
 
     def test_the_seek_bar_is_a_slider_for_the_keyboard_and_the_sound_follows(self):
+        require_sound_output(self)
         page = self.open("?size=160x90&start=100")
         self.begin(page)
         wait_for_clock(page, SMALL)
@@ -359,7 +372,7 @@ class SeekBarTest(VisitorTest):
             time.sleep(0.1)
 
     def test_the_seek_bar_follows_a_finger(self):
-        chromium_only("touch input")
+        require_chromium(self, "Touch input")
         self.viewport(390, 844, touch=True)
         page = self.open("?size=160x90&no-music")
         page.tap("begin")
