@@ -63,8 +63,7 @@ CONSOLE_RECORDER = b"""<script>(() => {
 
 
 class Server:
-    """build-web/ (or another folder) on a free port of 127.0.0.1, as a static server serves it
-    (index.html with no-cache, as the README asks);
+    """build-web/ (or another folder) on a free port of 127.0.0.1, as any static server serves it;
     the paths in `missing` (relative to the folder) answer 404 as if they were not there."""
 
     def __init__(self, missing=(), folder=SITE):
@@ -86,17 +85,10 @@ class Server:
                     self.send_error(404)
                     return None
                 if server.record_console and path in ("", "index.html"):
-                    with open(os.path.join(SITE, "index.html"), "rb") as page:
+                    with open(os.path.join(folder, "index.html"), "rb") as page:
                         return self.send_bytes(page.read().replace(b"<head>", b"<head>" + CONSOLE_RECORDER, 1),
                                                "text/html")
                 return super().send_head()
-
-            def end_headers(self):
-                # As the README asks of a server: the one fixed name is asked for again each visit,
-                # so that a cached page never names another release's files.
-                if self.path.split("?")[0].lstrip("/") in ("", "index.html"):
-                    self.send_header("Cache-Control", "no-cache")
-                super().end_headers()
 
             def send_bytes(self, content, content_type):
                 self.send_response(200)
