@@ -12,8 +12,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web import mean_difference
-from web_page import (ENGINE, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium, require_sound_output,
-                      start_browser, wait_for_clock)
+from web_page import (ENGINE, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium, require_page_focus,
+                      require_sound_output, start_browser, wait_for_clock)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -145,6 +145,7 @@ class WarningTest(VisitorTest):
         page = self.open("?size=160x90&gentle")
         self.assertEqual(page.wait_for(lambda: page.text("gesture"), "the layer"), "Click or press a key to start")
         # The gentle button on the warning, by keyboard: Tab reaches it, Enter presses it.
+        require_page_focus(self)
         page = self.open("?size=160x90&no-music")
         page.wait_for(lambda: page.text("gesture"), "the warning")
         self.assertEqual(self.focused(page), "begin")
@@ -188,6 +189,7 @@ class WarningTest(VisitorTest):
 
 class KeyboardTest(VisitorTest):
     def test_every_form_control_is_reached_by_tab_with_its_focus_visible(self):
+        require_page_focus(self)
         page = self.open_form()
         seen = []
         for _ in range(7):
@@ -202,6 +204,7 @@ class KeyboardTest(VisitorTest):
         self.assertEqual(self.focused(page), "settings")
 
     def test_in_play_tab_shows_the_bar_and_space_and_enter_press_the_focused_button(self):
+        require_page_focus(self)
         page = self.open("?size=160x90&no-music")
         self.begin(page)
         wait_for_clock(page, SMALL)

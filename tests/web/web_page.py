@@ -595,6 +595,18 @@ def require_fullscreen(test):
         test.skipTest(NO_FULLSCREEN[ENGINE])
 
 
+# Firefox's page under Xvfb without the focus (as above) matches no :focus-visible, so it draws no
+# focus ring and the bar does not stay for one; Enter on a focused button reaches it as a keyup
+# alone (seen with a listener on the document).
+NO_PAGE_FOCUS = {"firefox": "Firefox under Xvfb never gives its page the focus (document.hasFocus() is false): "
+                            "no focus ring shows, and Enter on a button arrives as a keyup alone"}
+
+
+def require_page_focus(test):
+    if ENGINE in NO_PAGE_FOCUS:
+        test.skipTest(NO_PAGE_FOCUS[ENGINE])
+
+
 def require_chromium(test, what):
     """Skips the test in the other engines: what it needs comes through Chromium's DevTools
     protocol only."""
