@@ -344,7 +344,8 @@ class SeekBarTest(VisitorTest):
         self.assertAlmostEqual(t, 130, delta=2)
         # The mouse, still there, is told the time and the scene it points at: 115 to 149 s is the fourth.
         self.assertRegex(page.text("seek-hover"), r"^02:[01]\d \u00b7 Scene 4$")
-        title = "Orbidane - %02d:%02d:00  (%d x %d) - paused" % (t // 60, t % 60, *self.SIZE)
+        # The title's third field counts sixtieths modulo 100: a whole second t shows 60 t mod 100.
+        title = "Orbidane - %02d:%02d:%02d  (%d x %d) - paused" % (t // 60, t % 60, 60 * t % 100, *self.SIZE)
         page.wait_for(lambda: page.title() == title, title)
         frame = page.canvas_rows("canvas")
         stills = capture_tool.frames_at([t - 1, t, t + 1], tempfile.mkdtemp())
