@@ -12,8 +12,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web import mean_difference
-from web_page import (ENGINE, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium, require_page_focus,
-                      require_sound_output, start_browser, wait_for_clock)
+from web_page import (ENGINE, NO_PAGE_FOCUS, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium,
+                      require_page_focus, require_sound_output, start_browser, wait_for_clock)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -102,7 +102,10 @@ class FailureTest(VisitorTest):
         self.assertRegex(error, r"could not be fetched \(.+\); Play again tries again\.$")
         self.assertEqual(self.focused(page), "again")
         server.httpd.RequestHandlerClass = handler
-        page.keys(Keys.ENTER)
+        if ENGINE in NO_PAGE_FOCUS:  # Enter on a button does not reach that page (NO_PAGE_FOCUS)
+            page.click("again")
+        else:
+            page.keys(Keys.ENTER)
         wait_for_clock(page, (800, 450))
         self.assertEqual(page.text("errors"), "")
 
