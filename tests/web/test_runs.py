@@ -137,8 +137,8 @@ class GentleTest(PageTest):
 
     def test_gentle_draws_the_picture_held_below_the_flash_thresholds(self):
         address = "?size=%dx%d&no-music&start=%s" % (*self.SIZE, self.FROM)
-        self.assert_gentle(self.from_address(address, warned=True), self.from_address(address + "&gentle", warned=False),
-                           self.SIZE)
+        plain = self.from_address(address, warned=True)
+        self.assert_gentle(plain, self.from_address(address + "&gentle", warned=False), self.SIZE)
 
     def test_the_forms_gentle_choice_draws_the_gentle_picture(self):
         (plain, size), (gentle, _) = self.from_form(gentle=False), self.from_form(gentle=True)
