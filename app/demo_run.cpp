@@ -261,7 +261,7 @@ bool DemoRun::startMusicAndPlayer()
         loadTimes_.soundDevice = watch_.lap();
     }
     player_ = std::make_unique<Player>(window_, timeline_, line_.start, settings_.musicOn ? &music_.track() : nullptr,
-                                       line_.scale, line_.gentle);
+                                       line_.scale, line_.gentle || settings_.gentle);
     watch_.lap();
     return true;
 }

@@ -12,6 +12,9 @@ configure_file(${page}/index.html ${page_out}/index.html @ONLY)
 # for Node writes them as the page's settings.js.
 add_executable(orbidane_page_settings ${PROJECT_SOURCE_DIR}/tools/pagesettings/page_settings.cpp)
 target_link_options(orbidane_page_settings PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
+# The scenes' tables it reads come with headers that name the GL of the program's backend.
+target_compile_definitions(orbidane_page_settings
+                           PRIVATE $<TARGET_PROPERTY:orbidane_platform,INTERFACE_COMPILE_DEFINITIONS>)
 # emcmake's emulator is Node with a flag (--experimental-wasm-threads) that Node 20 refuses; this
 # program needs none.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)

@@ -9,3 +9,4 @@
 #define DIALOG_ID_FULLSCREEN 40001
 #define DIALOG_ID_WINDOW_SIZE 40002
 #define DIALOG_ID_LOW_QUALITY 40003
+#define DIALOG_ID_GENTLE 40004 /* the page's form only: the desktop's gentle is its --gentle */

@@ -22,6 +22,7 @@ constexpr int MusicOn = DIALOG_ID_MUSIC_ON;
 constexpr int Fullscreen = DIALOG_ID_FULLSCREEN;
 constexpr int WindowSize = DIALOG_ID_WINDOW_SIZE;
 constexpr int LowQuality = DIALOG_ID_LOW_QUALITY;
+constexpr int Gentle = DIALOG_ID_GENTLE;
 }  // namespace dialog_id
 
 enum class Notification { Clicked, SelectionChange };

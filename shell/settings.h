@@ -9,6 +9,7 @@ struct DemoSettings {
     bool fullscreen = false;
     int width = 0;  // the window's client size asked for
     int height = 0;
+    bool gentle = false;  // the picture held below the flash thresholds (gentle_frame.h)
 };
 
 // One entry of the dialog's size list.

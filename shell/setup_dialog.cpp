@@ -29,6 +29,9 @@ void SetupDialog::command(platform::DialogControls& controls, int controlId, pla
         case MusicOn:
             settings.musicOn = controls.isChecked(MusicOn);
             return;
+        case Gentle:
+            settings.gentle = controls.isChecked(Gentle);
+            return;
         default:
             break;
         }

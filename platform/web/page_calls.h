@@ -56,7 +56,7 @@ void backendKeyPressed(const char* name);
 void backendSeek(double seconds);
 // The answer of the page's form while the program waits at its dialog: Start (1) or Exit (0), then
 // the choices, the size as its index in the form's list.
-void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex);
+void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex, int gentle);
 // The page's new drawing size for the canvas, where it draws at the page's own size in device
 // pixels: a Resized event.
 void backendCanvasResized(int width, int height);

@@ -27,6 +27,7 @@ struct FormAnswer {
     bool fullscreen = false;
     bool lowQuality = false;
     int sizeIndex = 0;
+    bool gentle = false;
 };
 
 struct WebState {
@@ -133,6 +134,8 @@ private:
             return answer_.musicOn;
         if (id == dialog_id::Fullscreen)
             return answer_.fullscreen;
+        if (id == dialog_id::Gentle)
+            return answer_.gentle;
         return answer_.lowQuality;
     }
 
@@ -189,7 +192,7 @@ int runSetupDialog(DialogLogic& logic)
     FormControls controls(state.answer);
     logic.opened(controls);
     controls.answer(state.answer);
-    for (int id : {dialog_id::MusicOn, dialog_id::Fullscreen, dialog_id::LowQuality})
+    for (int id : {dialog_id::MusicOn, dialog_id::Fullscreen, dialog_id::LowQuality, dialog_id::Gentle})
         logic.command(controls, id, Notification::Clicked);
     logic.command(controls, dialog_id::WindowSize, Notification::SelectionChange);
     logic.command(controls, state.answer.button, Notification::Clicked);
@@ -383,14 +386,16 @@ EMSCRIPTEN_KEEPALIVE void backendSeek(double seconds)
         platform::state.events.push_back(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex)
+EMSCRIPTEN_KEEPALIVE void backendDialogAnswered(int start, int musicOn, int fullscreen, int lowQuality, int sizeIndex,
+                                                int gentle)
 {
     platform::state.answer = {true,
                               start ? platform::dialog_id::Start : platform::dialog_id::Exit,
                               musicOn != 0,
                               fullscreen != 0,
                               lowQuality != 0,
-                              sizeIndex};
+                              sizeIndex,
+                              gentle != 0};
 }
 
 EMSCRIPTEN_KEEPALIVE void backendCanvasResized(int width, int height)

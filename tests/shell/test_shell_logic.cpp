@@ -151,6 +151,10 @@ TEST_F(SetupDialogTest, ClicksAndSelectionsDriveTheSettings)
     EXPECT_TRUE(settings().lowQuality);
     controls.click(dialog_id::MusicOn);
     EXPECT_FALSE(settings().musicOn);
+    // The page's form has the gentle picture among its choices; the desktop dialog never clicks it.
+    EXPECT_FALSE(settings().gentle);
+    controls.click(dialog_id::Gentle);
+    EXPECT_TRUE(settings().gentle);
 
     controls.select(3);
     EXPECT_EQ(settings().width, 1920);

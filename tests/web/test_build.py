@@ -22,13 +22,15 @@ def gl_functions_called(glue):
     import (under a short name) to a function of Emscripten's GL library: "xy":_glClear."""
     table = re.search(r"(?:asmLibraryArg|wasmImports)\s*=\s*\{(.*?)\}", glue, re.S)
     if not table:
-        raise AssertionError("no import table in orbidane.js (another Emscripten?)")
+        raise AssertionError("no import table in the program's script (another Emscripten?)")
     return set(re.findall(r'"?\w+"?\s*:\s*_(gl[A-Z]\w*)', table.group(1)))
 
 
 class WebBuildTest(unittest.TestCase):
     def test_the_program_calls_no_gl_function_beyond_opengl_es_3(self):
-        with open(os.path.join(SITE, "orbidane.js")) as glue:
+        # The build names it by its content: orbidane.<hash>.js.
+        (script,) = [name for name in os.listdir(SITE) if re.fullmatch(r"orbidane\.[0-9a-f]{16}\.js", name)]
+        with open(os.path.join(SITE, script)) as glue:
             called = gl_functions_called(glue.read())
         es3 = opengl_es3_functions()
         self.assertGreater(len(es3), 200)

@@ -13,7 +13,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from web_page import SITE, Page, Server, start_chromium, wait_for_clock
+from web_page import SITE, Page, Server, start_browser, wait_for_clock
 
 browser = None
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -23,7 +23,7 @@ VERSIONED = re.compile(r"^([^.]+)\.([0-9a-f]{16})(\..+)$")
 
 def setUpModule():
     global browser
-    browser = start_chromium()
+    browser = start_browser()
 
 
 def tearDownModule():
@@ -41,19 +41,25 @@ class PageTest(unittest.TestCase):
         self.addCleanup(page.close)
         return page
 
+    def past_warning(self, page):
+        """The warning before a run that can flash, read and gone past with a key."""
+        page.wait_for(lambda: page.text("gesture"), "the warning")
+        page.keys("x")
 
-# The program's clock is the page's performance.now(): held, then moved on by a step a frame, it
-# gives frames at steady demo times whatever the renderer's speed. Each frame's RGB is read from
-# the canvas once the title shows its time.
+
+# The program's clock is the page's performance.now(): held, then moved on by a step a frame (the
+# first step `ahead` milliseconds more), it gives frames at steady demo times whatever the
+# renderer's speed. Each frame's RGB is read from the canvas, at `width` x `height`, once the
+# title shows its time.
 STEPPED_FRAMES = """
-  const [count, stepMilliseconds, done] = arguments;
+  const [count, stepMilliseconds, ahead, width, height, done] = arguments;
   const real = performance.now.bind(performance);
-  let now = real();
+  let now = real() + ahead;
   performance.now = () => now;
   const canvas = document.getElementById('canvas');
   const copy = document.createElement('canvas');
-  copy.width = canvas.width;
-  copy.height = canvas.height;
+  copy.width = width;
+  copy.height = height;
   const context = copy.getContext('2d');
   const rgb = [];
   const title = () => document.querySelector('title').textContent;
@@ -72,7 +78,7 @@ STEPPED_FRAMES = """
         return;
       }
       shown = title();
-      context.drawImage(canvas, 0, 0);
+      context.drawImage(canvas, 0, 0, width, height);
       const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
       for (let i = 0; i < rgba.length; i += 4) rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
       next(left - 1);
@@ -85,33 +91,58 @@ STEPPED_FRAMES = """
 
 class GentleTest(PageTest):
     SIZE = (64, 36)
+    FORM_SIZE = (800, 450)  # the form's first size, drawn at a tenth (scale=0.1) and read at that
     FPS = 20
     FRAMES = 50  # 2.5 s from 15.5 s: the end of the opening scene flashes over the whole field
+    FROM = 15.5
 
-    def frames(self, address):
-        page = self.open(address)
-        wait_for_clock(page, self.SIZE)
-        encoded = browser.execute_async_script(STEPPED_FRAMES, self.FRAMES, 1000 // self.FPS)
+    def frames(self, page, drawn, read):
+        """The run's frames from FROM on, read at `read`, once its clock shows at `drawn`."""
+        start = wait_for_clock(page, drawn)
+        encoded = browser.execute_async_script(STEPPED_FRAMES, self.FRAMES, 1000 // self.FPS,
+                                               1000 * max(0.0, self.FROM - start), *read)
         page.close()
         return base64.b64decode(encoded)
 
-    def flash_check(self, frames):
-        return subprocess.run([FLASHCHECK, "--size", "%dx%d" % self.SIZE, "--fps", str(self.FPS)], input=frames,
+    def from_address(self, address, warned):
+        page = self.open(address)
+        if warned:
+            self.past_warning(page)
+        return self.frames(page, self.SIZE, self.SIZE)
+
+    def from_form(self, gentle):
+        page = self.open("?scale=0.1")
+        page.wait_for(lambda: page.text("setup"), "the form")
+        page.click("music")  # the sound plays no part here
+        if gentle:
+            page.click("gentle")
+        page.click("start")
+        read = tuple(side // 10 for side in self.FORM_SIZE)
+        return self.frames(page, self.FORM_SIZE, read), read
+
+    def flash_check(self, frames, size):
+        return subprocess.run([FLASHCHECK, "--size", "%dx%d" % size, "--fps", str(self.FPS)], input=frames,
                               capture_output=True, timeout=60)
 
-    def test_gentle_draws_the_picture_held_below_the_flash_thresholds(self):
-        address = "?size=%dx%d&no-music&start=15.5" % self.SIZE
-        plain = self.frames(address)
-        gentle = self.frames(address + "&gentle")
+    def assert_gentle(self, plain, gentle, size):
         self.assertEqual(len(gentle), len(plain))
         # The same range flashes without it, and passes with it.
-        self.assertEqual(self.flash_check(plain).returncode, 1, "the range without gentle flashes")
-        result = self.flash_check(gentle)
+        self.assertEqual(self.flash_check(plain, size).returncode, 1, "the range without gentle flashes")
+        result = self.flash_check(gentle, size)
         self.assertEqual(result.returncode, 0, result.stdout.decode())
         # The gentle picture is the scene's, held: as bright on the whole as without it, not black.
         plain_level, gentle_level = (sum(frames) / len(frames) for frames in (plain, gentle))
         self.assertGreater(gentle_level, 0.5 * plain_level, (gentle_level, plain_level))
         self.assertLess(gentle_level, 1.5 * plain_level, (gentle_level, plain_level))
+
+    def test_gentle_draws_the_picture_held_below_the_flash_thresholds(self):
+        address = "?size=%dx%d&no-music&start=%s" % (*self.SIZE, self.FROM)
+        plain = self.from_address(address, warned=True)
+        self.assert_gentle(plain, self.from_address(address + "&gentle", warned=False), self.SIZE)
+
+    def test_the_forms_gentle_choice_draws_the_gentle_picture(self):
+        (plain, size), (gentle, _) = self.from_form(gentle=False), self.from_form(gentle=True)
+        self.assert_gentle(plain, gentle, size)
 
 
 class FormOptionsTest(PageTest):
@@ -220,6 +251,7 @@ class ReleasesTest(PageTest):
         name_by_content(folder)
         server = self.serve(folder)
         page = self.open("?size=160x90&no-music&low", server=server)
+        self.past_warning(page)
         wait_for_clock(page, (160, 90))
         self.assertEqual(page.text("errors"), "")
         page.keys(Keys.ESCAPE)
@@ -238,6 +270,7 @@ class ReleasesTest(PageTest):
         with_changed_file(folder, "2a", b"not a picture")
         before = len(server.requests)
         page = self.open("?size=160x90&no-music&low", server=server, keep_cache=True)
+        self.past_warning(page)
         errors = page.wait_for(lambda: page.text("errors"), "the changed picture's error")
         self.assertIn("PNG image decoder error", errors)
         self.assertEqual([path for path in server.requests[before:] if path.startswith("resources/")],

@@ -7,7 +7,7 @@ import unittest
 from selenium.webdriver.common.keys import Keys
 
 import sound_tap
-from web_page import Page, Server, start_chromium, wait_for_clock
+from web_page import Page, Server, require_sound_output, start_browser, wait_for_clock
 
 browser = None
 FRAME = 1 / 60
@@ -16,7 +16,7 @@ SMALL = (160, 90)
 
 def setUpModule():
     global browser
-    browser = start_chromium()
+    browser = start_browser()
 
 
 def tearDownModule():
@@ -25,6 +25,7 @@ def tearDownModule():
 
 class SoundWithTheFrameTest(unittest.TestCase):
     def open(self, address):
+        require_sound_output(self)
         server = Server()
         self.addCleanup(server.stop)
         page = Page(browser, server, address)

@@ -12,7 +12,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from test_web import mean_difference
-from web_page import Page, Server, emulate, start_chromium, wait_for_clock
+from web_page import (ENGINE, NO_PAGE_FOCUS, NO_SOUND_OUTPUT, Page, Server, emulate, require_chromium,
+                      require_page_focus, require_sound_output, start_browser, wait_for_clock)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import capture_tool  # noqa: E402  (the Linux program tests' helpers)
@@ -25,17 +26,11 @@ driver = None
 
 def setUpModule():
     global driver
-    driver = start_chromium()
+    driver = start_browser()
 
 
 def tearDownModule():
     driver.quit()
-
-
-def chromium_only(what):
-    """Skips where the browser gives no DevTools protocol (device emulation, touch input)."""
-    if not hasattr(driver, "execute_cdp_cmd"):
-        raise unittest.SkipTest(f"{what} needs Chromium's DevTools protocol")
 
 
 class VisitorTest(unittest.TestCase):
@@ -60,7 +55,6 @@ class VisitorTest(unittest.TestCase):
         page.keys("x")
 
     def viewport(self, width, height, touch=False):
-        chromium_only("a phone's viewport")
         emulate(driver, width, height, touch=touch)
 
     def focused(self, page):
@@ -108,9 +102,30 @@ class FailureTest(VisitorTest):
         self.assertRegex(error, r"could not be fetched \(.+\); Play again tries again\.$")
         self.assertEqual(self.focused(page), "again")
         server.httpd.RequestHandlerClass = handler
-        page.keys(Keys.ENTER)
+        if ENGINE in NO_PAGE_FOCUS:  # Enter on a button does not reach that page (NO_PAGE_FOCUS)
+            page.click("again")
+        else:
+            page.keys(Keys.ENTER)
         wait_for_clock(page, (800, 450))
         self.assertEqual(page.text("errors"), "")
+
+
+    def test_without_a_sound_output_a_run_with_music_goes_on_silent_and_says_so(self):
+        if ENGINE not in NO_SOUND_OUTPUT:
+            self.skipTest(f"{ENGINE} has a sound output here: its runs with music play it")
+        silent = "The browser's sound output did not start: the demo plays without sound."
+        for address, size in (("?scale=0.2", (800, 450)), ("?size=160x90&start=100", SMALL)):
+            with self.subTest(address=address):
+                if size == SMALL:
+                    page = self.open(address)
+                    self.begin(page)
+                else:
+                    page = self.open_form(address)
+                    page.keys(Keys.ENTER)  # Start with Music On, as the form opens
+                start = wait_for_clock(page, size)
+                self.assertEqual(page.text("silent"), silent)
+                page.wait_for(lambda: (wait_for_clock(page, size) or 0) > start + 1, "the clock going on")
+                self.assertEqual(page.text("silent"), silent)
 
 
 class WarningTest(VisitorTest):
@@ -133,6 +148,7 @@ class WarningTest(VisitorTest):
         page = self.open("?size=160x90&gentle")
         self.assertEqual(page.wait_for(lambda: page.text("gesture"), "the layer"), "Click or press a key to start")
         # The gentle button on the warning, by keyboard: Tab reaches it, Enter presses it.
+        require_page_focus(self)
         page = self.open("?size=160x90&no-music")
         page.wait_for(lambda: page.text("gesture"), "the warning")
         self.assertEqual(self.focused(page), "begin")
@@ -166,7 +182,7 @@ class WarningTest(VisitorTest):
 
 
     def test_a_browser_asking_for_less_motion_opens_the_form_with_the_gentle_picture(self):
-        chromium_only("emulated media features")
+        require_chromium(self, "Emulated media features")
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
             "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
         self.addCleanup(driver.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
@@ -176,6 +192,7 @@ class WarningTest(VisitorTest):
 
 class KeyboardTest(VisitorTest):
     def test_every_form_control_is_reached_by_tab_with_its_focus_visible(self):
+        require_page_focus(self)
         page = self.open_form()
         seen = []
         for _ in range(7):
@@ -190,6 +207,7 @@ class KeyboardTest(VisitorTest):
         self.assertEqual(self.focused(page), "settings")
 
     def test_in_play_tab_shows_the_bar_and_space_and_enter_press_the_focused_button(self):
+        require_page_focus(self)
         page = self.open("?size=160x90&no-music")
         self.begin(page)
         wait_for_clock(page, SMALL)
@@ -329,7 +347,8 @@ class SeekBarTest(VisitorTest):
         self.assertAlmostEqual(t, 130, delta=2)
         # The mouse, still there, is told the time and the scene it points at: 115 to 149 s is the fourth.
         self.assertRegex(page.text("seek-hover"), r"^02:[01]\d \u00b7 Scene 4$")
-        title = "Orbidane - %02d:%02d:00  (%d x %d) - paused" % (t // 60, t % 60, *self.SIZE)
+        # The title's third field counts sixtieths modulo 100: a whole second t shows 60 t mod 100.
+        title = "Orbidane - %02d:%02d:%02d  (%d x %d) - paused" % (t // 60, t % 60, 60 * t % 100, *self.SIZE)
         page.wait_for(lambda: page.title() == title, title)
         frame = page.canvas_rows("canvas")
         stills = capture_tool.frames_at([t - 1, t, t + 1], tempfile.mkdtemp())
@@ -338,6 +357,7 @@ class SeekBarTest(VisitorTest):
         self.assertGreater(min(difference[-1], difference[1]), 3.0, difference)
 
     def test_the_seek_bar_is_a_slider_for_the_keyboard_and_the_sound_follows(self):
+        require_sound_output(self)
         page = self.open("?size=160x90&start=100")
         self.begin(page)
         wait_for_clock(page, SMALL)
@@ -359,7 +379,7 @@ class SeekBarTest(VisitorTest):
             time.sleep(0.1)
 
     def test_the_seek_bar_follows_a_finger(self):
-        chromium_only("touch input")
+        require_chromium(self, "Touch input")
         self.viewport(390, 844, touch=True)
         page = self.open("?size=160x90&no-music")
         page.tap("begin")

@@ -85,7 +85,7 @@ class Server:
                     self.send_error(404)
                     return None
                 if server.record_console and path in ("", "index.html"):
-                    with open(os.path.join(SITE, "index.html"), "rb") as page:
+                    with open(os.path.join(folder, "index.html"), "rb") as page:
                         return self.send_bytes(page.read().replace(b"<head>", b"<head>" + CONSOLE_RECORDER, 1),
                                                "text/html")
                 return super().send_head()
@@ -198,8 +198,8 @@ def start_webkit(browser_arguments=()):
 class FirefoxDriver:
     """Firefox ESR on a display of its own with a fresh profile, driven through the WebDriver BiDi
     it speaks itself (Debian packages no geckodriver). It answers the part of Selenium's driver
-    the tests use: get, execute_script, find_element by id, clicks and ActionChains; and it keeps
-    the console's entries (log.entryAdded) for Page."""
+    the tests use: get, execute_script and execute_async_script, find_element by id, clicks and
+    ActionChains; and it keeps the console's entries (log.entryAdded) for Page."""
 
     engine = "firefox"
 
@@ -297,6 +297,11 @@ class FirefoxDriver:
         if result["type"] == "exception":
             raise JavascriptException(result["exceptionDetails"]["text"])
         return self.python_value(result["result"])
+
+    def execute_async_script(self, code, *args):
+        """As Selenium's: the script's last argument is the function its result is given to."""
+        return self.execute_script("return new Promise((done) => (function () {\n" + code + "\n})"
+                                   ".apply(this, [...arguments, done]));", *args)
 
     def local_value(self, value):
         if isinstance(value, WebElement):
@@ -483,9 +488,10 @@ class Page:
         return self.script("return document.querySelector('title').textContent")
 
     def text(self, element_id):
-        """The element's text as shown, empty while it is hidden."""
+        """The element's text as shown, empty while it is hidden (without the line end WebKit gives
+        a block's text)."""
         return self.script("const e = document.getElementById(arguments[0]); return e.hidden ? '' : e.innerText",
-                           element_id)
+                           element_id).rstrip("\n")
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -587,6 +593,18 @@ NO_FULLSCREEN = {"firefox": "Firefox under Xvfb denies fullscreen: its page neve
 def require_fullscreen(test):
     if ENGINE in NO_FULLSCREEN:
         test.skipTest(NO_FULLSCREEN[ENGINE])
+
+
+# Firefox's page under Xvfb without the focus (as above) matches no :focus-visible, so it draws no
+# focus ring and the bar does not stay for one; Enter on a focused button reaches it as a keyup
+# alone (seen with a listener on the document).
+NO_PAGE_FOCUS = {"firefox": "Firefox under Xvfb never gives its page the focus (document.hasFocus() is false): "
+                            "no focus ring shows, and Enter on a button arrives as a keyup alone"}
+
+
+def require_page_focus(test):
+    if ENGINE in NO_PAGE_FOCUS:
+        test.skipTest(NO_PAGE_FOCUS[ENGINE])
 
 
 def require_chromium(test, what):

@@ -96,6 +96,9 @@ const orbidaneFiles = (function () {
       return [entry.name, null];
     }
     const bytes = await readBody(response, signal);
+    // A connection that closes early can end the body without an error (WebKit's does).
+    if (bytes.byteLength !== entry.size)
+      throw new Error(`resources/${entry.name} came with ${bytes.byteLength} of its ${entry.size} bytes`);
     if (cache) await cache.put(url, new Response(bytes)).catch(() => {});
     return [entry.name, bytes];
   }

@@ -13,6 +13,9 @@
   // the form still comes first, as on the command line.
   const formOptions = ['load-times', 'scale', 'gentle', 'stretch'];
   const controlsShownMilliseconds = 3000;
+  // A sound output that has not started this long after the click or key is taken for none (a
+  // browser without a sound device may never settle resume()): the run goes on silent.
+  const soundStartMilliseconds = 1500;
 
   const byId = (id) => document.getElementById(id);
   const show = (id, shown) => { byId(id).hidden = !shown; };
@@ -126,6 +129,15 @@
     if (runArgs.fullscreen) enterFullscreen();
   }
 
+  // Whether the page's sound output runs, within soundStartMilliseconds; true without a context
+  // of the page's (the program then goes without music on its own).
+  function soundStarted() {
+    if (!audioContext) return Promise.resolve(true);
+    const started = audioContext.resume().then(() => audioContext.state === 'running', () => false);
+    const late = new Promise((resolve) => setTimeout(() => resolve(false), soundStartMilliseconds));
+    return Promise.race([started, late]);
+  }
+
   // Whether the browser would hold the sound back until a click or key on the page.
   function soundHeldBack() {
     if (navigator.getAutoplayPolicy) return navigator.getAutoplayPolicy('audiocontext') !== 'allowed';
@@ -155,11 +167,11 @@
     waiting = entry;
   }
 
-  // Answers the program waiting at the form (Start: 1, then the choices; Exit: 0).
+  // Answers the program waiting at the form (Start: 1, then the choices as backendDialogAnswered
+  // takes them; Exit: 0).
   function answerForm(entry, answer) {
     return entry.ready.then((instance) => {
-      if (instance) instance.ccall('backendDialogAnswered', null, ['number', 'number', 'number', 'number', 'number'],
-                                   answer);
+      if (instance) instance.ccall('backendDialogAnswered', null, answer.map(() => 'number'), answer);
       return instance;
     });
   }
@@ -170,30 +182,36 @@
   async function run(runArgs, atForm = null) {
     lastRun = runArgs;
     performance.mark('orbidane-start');
-    for (const id of ['ended', 'after', 'usage', 'gesture']) show(id, false);
+    for (const id of ['ended', 'after', 'usage', 'gesture', 'silent']) show(id, false);
     byId('errors').replaceChildren();
     show('errors', false);
     show('stage', true);
     const args = programArguments(runArgs.args);  // with size=window, the stage's size now
     show('fetching', !demoFiles.complete());
     const music = wantsMusic(runArgs.args);
+    // Without a sound output the run goes on silent, as the desktop's does without a sound device.
+    const heard = music ? soundStarted() : Promise.resolve(true);
+    const silent = () => heard.then((started) => {
+      show('silent', !started);
+      return !started;
+    });
     const waited = atForm ? await atForm.ready : null;
     if (waited) {
       try {
-        await Promise.all([music ? demoFiles.decodeSoundtrack(true) : null, music && audioContext ? audioContext.resume() : null]);
+        await Promise.all([music ? demoFiles.decodeSoundtrack(true) : null, heard]);
       } catch (error) {
         // The program goes on without music, as it would with a track that does not decode.
       }
       show('fetching', false);
       program = {instance: waited, pageSize: false, ended: false, clock: null};
-      answerForm(atForm, runArgs.answer);
+      const [start, ...choices] = runArgs.answer;
+      answerForm(atForm, [start, choices[0] && !(await silent()), ...choices.slice(1)].map(Number));
       return;
     }
     let instance, all;
     try {
       [instance, all] = await Promise.all([newProgram(), demoFiles.all(),
-                                           music ? demoFiles.decodeSoundtrack(true) : null,
-                                           music && audioContext ? audioContext.resume() : null]);
+                                           music ? demoFiles.decodeSoundtrack(true) : null, heard]);
     } catch (error) {
       orbidanePage.showError(demoFiles.failure(error, 'Play again'));
       show('fetching', false);
@@ -204,6 +222,7 @@
     }
     writeFiles(instance, all);
     show('fetching', false);
+    if (await silent()) args.push('--no-music');
     program = {instance, pageSize: drawsAtPageSize(runArgs.args), ended: false, clock: null};
     printed = [];
     const status = instance.callMain(args);
@@ -575,7 +594,8 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
     if (!byId('music').checked) args.push('--no-music');
     if (byId('gentle').checked) args.push('--gentle');
     // Fullscreen is the page's, as in programArguments: the program draws in its window's size.
-    const answer = [1, byId('music').checked, false, byId('low').checked, byId('size').selectedIndex].map(Number);
+    const answer = [1, byId('music').checked, false, byId('low').checked, byId('size').selectedIndex,
+                    byId('gentle').checked].map(Number);
     const runArgs = {args: args.concat(reportArgs), fullscreen: byId('fullscreen').checked, answer};
     inGesture(runArgs);
     fullscreenRun = runArgs.fullscreen;
@@ -587,7 +607,7 @@ start. Moving the mouse or a tap shows the controls, with a seek bar over the sc
   function exitFromForm() {
     const atForm = waiting;
     closeForm();
-    if (atForm) answerForm(atForm, [0, 0, 0, 0, 0]);
+    if (atForm) answerForm(atForm, [0, 0, 0, 0, 0, 0]);
     demoFiles.stop();
     show('fetching', false);
     byId('ended').textContent = 'Exited without starting the demo.';
