@@ -146,11 +146,6 @@ private:
 // The dialog's wait takes this long of a frame at least once, so that the page keeps answering.
 constexpr double DialogWorkMilliseconds = 8.0;
 
-bool displayAvailable()
-{
-    return true;  // The page's canvas.
-}
-
 bool createContext()
 {
     EmscriptenWebGLContextAttributes attributes;
@@ -177,6 +172,11 @@ bool createContext()
 }
 
 }  // namespace
+
+bool displayAvailable()
+{
+    return true;  // The page's canvas.
+}
 
 // The page shows its own form while the program waits here (the page started it without the
 // options that skip the dialog); its answer comes through backendDialogAnswered.
