@@ -26,7 +26,8 @@ endif()
 execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE commit_time
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT commit_time)
-  set(commit_time 0)
+  # Outside a git checkout (a source tarball): now, or SOURCE_DATE_EPOCH, which TIMESTAMP honours.
+  string(TIMESTAMP commit_time "%s" UTC)
 endif()
 file(REMOVE_RECURSE ${deb_files})
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/deb-files --out ${deb_files} --version ${PROJECT_VERSION}
