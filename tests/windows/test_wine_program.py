@@ -122,6 +122,12 @@ class ConsoleProgram:
     def ctrl_c(self):
         os.write(self.terminal, b"\x03")
 
+    def ended_within(self, seconds):
+        deadline = time.monotonic() + seconds
+        while self.process.poll() is None and time.monotonic() < deadline:
+            self.read(0.05)
+        return self.process.poll() is not None
+
     def wait(self, timeout=30):
         """The exit code, once the program has ended; the terminal's text stays readable."""
         deadline = time.monotonic() + timeout
@@ -393,6 +399,11 @@ class QuitRequestTest(WineTest):
                 program = self.start_in_console(*args)
                 reach(program)
                 program.ctrl_c()
+                if moment == "dialog" and not program.ended_within(10):
+                    # The dialog has printed nothing, so nothing shows that Wine's console already
+                    # reads the terminal: a ^C written before it does can be lost (1 run in 4 with
+                    # four copies at once). A program that ignores quit requests ignores this too.
+                    program.ctrl_c()
                 self.assertEqual(program.wait(), 0)
                 self.assertNotIn("Error", program.shown())
                 if moment == "loading":  # load times come with the first frame
